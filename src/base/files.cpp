@@ -1,0 +1,173 @@
+#include "base/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+
+#include "base/error.h"
+#include "base/scope_exit.h"
+
+namespace corvane {
+namespace {
+
+bool HasFileType(const std::string& path, mode_t type) {
+    struct stat status;
+    return path.find('\0') == path.npos && stat(path.c_str(), &status) == 0 &&
+           (status.st_mode & S_IFMT) == type;
+}
+
+size_t Available(uint64_t size, uint64_t offset, size_t wanted) {
+    return offset >= size ? 0 : std::min<uint64_t>(wanted, size - offset);
+}
+
+class FileSource : public ByteSource {
+public:
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    explicit FileSource(const std::string& path)
+        : path_(path), file_(open(CheckedPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+        if (file_ < 0) throw SystemError("cannot open " + path);
+        struct stat status;
+        if (fstat(file_, &status) != 0 || !S_ISREG(status.st_mode)) {
+            close(file_);
+            throw Error(path + " is not a file");
+        }
+        size_ = status.st_size;
+    }
+    ~FileSource() override { close(file_); }
+
+    uint64_t size() const override { return size_; }
+
+    size_t ReadAt(uint64_t offset, char* buffer, size_t count) const override {
+        const ssize_t read =
+            TEMP_FAILURE_RETRY(pread(file_, buffer, Available(size_, offset, count), offset));
+        if (read < 0) throw SystemError("cannot read " + path_);
+        return read;
+    }
+
+private:
+    std::string path_;
+    int file_;
+    uint64_t size_ = 0;
+};
+
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    uint64_t size() const override { return bytes_.size(); }
+
+    size_t ReadAt(uint64_t offset, char* buffer, size_t count) const override {
+        return offset < bytes_.size() ? bytes_.copy(buffer, count, offset) : 0;
+    }
+
+private:
+    std::string bytes_;
+};
+
+class RangeSource : public ByteSource {
+public:
+    RangeSource(std::shared_ptr<ByteSource> whole, uint64_t offset, uint64_t size)
+        : whole_(std::move(whole)), offset_(offset), size_(size) {}
+
+    uint64_t size() const override { return size_; }
+
+    size_t ReadAt(uint64_t offset, char* buffer, size_t count) const override {
+        count = Available(size_, offset, count);
+        return count == 0 ? 0 : whole_->ReadAt(offset_ + offset, buffer, count);
+    }
+
+private:
+    std::shared_ptr<ByteSource> whole_;
+    uint64_t offset_;
+    uint64_t size_;
+};
+
+}  // namespace
+
+std::string JoinPath(std::string_view root, std::string_view relative) {
+    std::string path(root);
+    if (!relative.empty() && !root.empty() && !root.ends_with('/')) path += '/';
+    return path.append(relative);
+}
+
+std::string ParentPath(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(path.substr(0, slash == path.npos ? 0 : std::max<size_t>(slash, 1)));
+}
+
+const std::string& CheckedPath(const std::string& path) {
+    if (path.find('\0') != path.npos) throw Error("a path cannot hold a zero byte");
+    return path;
+}
+
+bool IsRegularFile(const std::string& path) {
+    return HasFileType(path, S_IFREG);
+}
+
+bool IsDirectory(const std::string& path) {
+    return HasFileType(path, S_IFDIR);
+}
+
+void CreateDirectories(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(CheckedPath(path), error);
+    if (error) throw Error("cannot create the folder " + path + ": " + error.message());
+}
+
+std::string ReadFile(const std::string& path) {
+    return FileSource(path).ReadAll();
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view content) {
+    static std::atomic<unsigned> serial;
+    const std::string temporary = JoinPath(
+        ParentPath(CheckedPath(path)), ".new-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (file < 0) throw SystemError("cannot write " + path);
+    const ScopeExit cleanUp([&] {
+        close(file);
+        unlink(temporary.c_str());
+    });
+
+    if (struct stat old; stat(path.c_str(), &old) == 0) fchmod(file, old.st_mode & 0777);
+    while (!content.empty()) {
+        const ssize_t written = TEMP_FAILURE_RETRY(write(file, content.data(), content.size()));
+        if (written < 0) throw SystemError("cannot write " + path);
+        content.remove_prefix(written);
+    }
+    if (fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        throw SystemError("cannot write " + path);
+    }
+}
+
+std::shared_ptr<ByteSource> ByteSource::OfFile(const std::string& path) {
+    return std::make_shared<FileSource>(path);
+}
+
+std::shared_ptr<ByteSource> ByteSource::OfMemory(std::string bytes) {
+    return std::make_shared<MemorySource>(std::move(bytes));
+}
+
+std::shared_ptr<ByteSource> ByteSource::OfRange(std::shared_ptr<ByteSource> whole, uint64_t offset,
+                                                uint64_t size) {
+    if (offset > whole->size() || size > whole->size() - offset)
+        throw Error("the range lies outside the data");
+    return std::make_shared<RangeSource>(std::move(whole), offset, size);
+}
+
+std::string ByteSource::ReadAll() const {
+    std::string bytes(size(), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+        const size_t read = ReadAt(done, bytes.data() + done, bytes.size() - done);
+        if (read == 0) throw Error("the data ended before its announced size");
+        done += read;
+    }
+    return bytes;
+}
+
+}  // namespace corvane

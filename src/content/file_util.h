@@ -1,0 +1,57 @@
+#pragma once
+
+#include <unordered_set>
+
+#include "base/text.h"
+
+namespace corvane {
+
+/// Finds and reads content under two roots: the persistent data folder (external), which shadows the
+/// application package (internal). A third root, the editor's, is never set.
+///
+/// A missing file is no error. A reader logs a failure at info level and gives null.
+class FileUtil {
+public:
+    struct State {
+        bool SearchExternal = false;
+        bool SearchInternal = false;
+        bool SearchEditor = false;
+        OptionalString ExternalPath;
+        OptionalString InternalPath;
+        OptionalString EditorPath;
+        /// The full paths that have been found in the package.
+        std::unordered_set<std::string> InternalAssetSet;
+    };
+
+    static State& state();
+    static void Init();
+
+    static bool IsFullPath(const OptionalString& path);
+    // A full path stays as it is. Joining a relative one to a root that is not set is an error.
+    static std::string ExternalFullPath(const std::string& path);
+    static std::string InternalFullPath(const std::string& path);
+    static std::string EditorFullPath(const std::string& path);
+
+    static bool IsFileExistExternal(const OptionalString& filePath);
+    static bool IsFileExistEditor(const OptionalString& filePath);
+    static bool IsFileExistInternal(const OptionalString& filePath);
+    static bool IsFullPathExistInternalAndroid(const std::string& fullPath);
+    /// Under any root that is searched.
+    static bool IsFileExist(const OptionalString& filePath);
+    /// At that very path.
+    static bool IsFilePathExist(const OptionalString& filePath);
+    /// Under the first searched root that has the file; empty when none does.
+    static std::string FullPathForName(const OptionalString& filePath, bool ignoreCase = false);
+
+    static OptionalString GetByteArrayFromFile(const OptionalString& filePath);
+    /// Decrypted. Empty, not null, for a file that the package lacks too.
+    static OptionalString GetStringFromFile(const OptionalString& filePath);
+    static OptionalString GetByteArrayFromFileInternalAndroid(const OptionalString& internalFilePath);
+
+    // These are meant for full paths, and ignore the search flags.
+    static OptionalString GetByteArrayFromFileExternal(const OptionalString& externalFilePath);
+    static OptionalString GetByteArrayFromFilePath(const OptionalString& filePath);
+    static OptionalString GetStringFromFilePath(const OptionalString& filePath);
+};
+
+}  // namespace corvane

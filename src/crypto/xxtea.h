@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+/// The XXTEA block cipher over little-endian words, with the plain length appended as one more word.
+/// A key is cut or zero-filled to 16 bytes. Empty data stays empty.
+class XXTEA {
+public:
+    static std::string Encrypt(std::string_view plain, std::string_view key);
+    /// Nothing when the length word does not fit the data, as with a wrong key.
+    static std::optional<std::string> Decrypt(std::string_view cipher, std::string_view key);
+    /// The plain bytes read as UTF-8. Throws where `Decrypt` gives nothing.
+    static std::string DecryptToString(std::string_view cipher, std::string_view key);
+};
+
+}  // namespace corvane

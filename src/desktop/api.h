@@ -1,0 +1,9 @@
+#pragma once
+
+namespace corvane {
+
+class Api;
+
+void DeclareDesktopApi(Api& api);
+
+}  // namespace corvane

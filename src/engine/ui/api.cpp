@@ -1,0 +1,9 @@
+#include "engine/api.h"
+
+#include "script/api.h"
+
+namespace corvane {
+
+void DeclareUiApi(Api&) {}
+
+}  // namespace corvane

@@ -1,0 +1,9 @@
+#include "fish/api.h"
+
+#include "script/api.h"
+
+namespace corvane {
+
+void DeclareFishApi(Api&) {}
+
+}  // namespace corvane

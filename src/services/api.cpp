@@ -1,0 +1,12 @@
+#include "services/api.h"
+
+#include "services/api_topics.h"
+
+namespace corvane {
+
+void DeclareServicesApi(Api& api) {
+    DeclareTimers(api);
+    DeclareSceneHelpers(api);
+}
+
+}  // namespace corvane
