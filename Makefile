@@ -4,13 +4,17 @@ JOBS ?= $(shell nproc)
 
 build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) -j $(JOBS) --target $(2)
 
-.PHONY: all packages test test-release test-asan test-tsan bench format clean
+.PHONY: all packages run test test-release test-asan test-tsan bench fuzz format clean
 
 all:
 	@$(call build,release,corvane)
 
 packages:
 	@tools/install-packages
+
+run: packages
+	@$(call build,release,corvane)
+	@build/release/corvane --package sample
 
 test: test-release test-asan
 
