@@ -192,7 +192,7 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(const std::stri
 
 void AsyncOperation::Finish() {
     done_ = true;
-    if (const auto done = std::exchange(completed, nullptr)) done();
+    if (const auto done = std::exchange(completed, nullptr)) done(*this);
 }
 
 Ref<AssetBundleCreateRequest> AssetBundleCreateRequest::LoadFromFile(const std::string& path,

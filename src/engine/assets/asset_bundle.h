@@ -76,8 +76,8 @@ public:
     bool isDone() const { return done_; }
     float progress() const { return done_ ? 1.0f : 0.0f; }
 
-    /// Called once, when it completes. One set after completion is never called.
-    std::function<void()> completed;
+    /// Called once, when it completes, with this operation. One set after completion is never called.
+    std::function<void(AsyncOperation&)> completed;
 
 protected:
     void Finish();
