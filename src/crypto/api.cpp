@@ -55,6 +55,7 @@ void DeclareSignedData(Api& api) {
 void DeclareCryptoApi(Api& api) {
     DeclareSignedData(api);
     DeclareCiphers(api);
+    DeclareArchives(api);
 }
 
 }  // namespace corvane
