@@ -7,5 +7,6 @@ namespace corvane {
 class Api;
 
 void DeclareBundles(Api& api);
+void DeclareFileWriting(Api& api);
 
 }  // namespace corvane

@@ -56,7 +56,11 @@ void DeclareEnvironment(Api& api) {
 
 void DeclareHostApi(Api& api) {
     DeclareEnvironment(api);
+<<<<<<< HEAD
     DeclareStartUp(api);
+=======
+    DeclareBoundTables(api);
+>>>>>>> main
 }
 
 }  // namespace corvane

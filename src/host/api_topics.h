@@ -6,6 +6,11 @@ namespace corvane {
 
 class Api;
 
+<<<<<<< HEAD
 void DeclareStartUp(Api& api);
+=======
+void DeclareBoundTables(Api& api);
+void DeclareAnimatorHooks(Api& api);
+>>>>>>> main
 
 }  // namespace corvane
