@@ -56,11 +56,8 @@ void DeclareEnvironment(Api& api) {
 
 void DeclareHostApi(Api& api) {
     DeclareEnvironment(api);
-<<<<<<< HEAD
-    DeclareStartUp(api);
-=======
     DeclareBoundTables(api);
->>>>>>> main
+    DeclareStartUp(api);
 }
 
 }  // namespace corvane

@@ -6,11 +6,8 @@ namespace corvane {
 
 class Api;
 
-<<<<<<< HEAD
-void DeclareStartUp(Api& api);
-=======
 void DeclareBoundTables(Api& api);
 void DeclareAnimatorHooks(Api& api);
->>>>>>> main
+void DeclareStartUp(Api& api);
 
 }  // namespace corvane
