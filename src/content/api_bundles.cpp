@@ -1,5 +1,7 @@
 #include "content/api_topics.h"
 #include "content/asset_bundle_util.h"
+#include "content/sprite_cache.h"
+#include "engine/graphics/sprite.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/scene/scene_object.h"
 #include "script/api.h"
@@ -82,6 +84,19 @@ void DeclareBundles(Api& api) {
     api.Enum<Util::AssetBundleLoadAPI>("AssetBundleUtil.AssetBundleLoadAPI",
                                        {{"LoadFromFile", Util::AssetBundleLoadAPI::LoadFromFile},
                                         {"LoadFromMemory", Util::AssetBundleLoadAPI::LoadFromMemory}});
+
+    using Sprites = SpriteAtlasManager;
+    api.StaticClass("SpriteAtlasManager")
+        .Static<Sprites::AddSpriteFramesWithFile>("AddSpriteFramesWithFile")
+        .Static<Sprites::AddSpriteFrames>("AddSpriteFrames")
+        .Static<Sprites::GetSprite>("GetSprite")
+        .Static<Sprites::RemoveSpriteFramesFromFile>("RemoveSpriteFramesFromFile")
+        .Static<Sprites::RemoveSpriteFramesFromFileByPattern>("RemoveSpriteFramesFromFileByPattern", Default(1))
+        .Static<Sprites::GetSpriteFrameNamesCache>("GetSpriteFrameNamesCache")
+        .Static<Sprites::GetSpriteFilesInCache>("GetSpriteFilesInCache")
+        .Static<Sprites::GetSpriteFilesInCacheByPattern>("GetSpriteFilesInCacheByPattern", Default(1))
+        .Static<Sprites::Clear>("Clear")
+        .Static<Sprites::RemoveInvalidSpriteFrames>("RemoveInvalidSpriteFrames");
 }
 
 }  // namespace corvane
