@@ -30,7 +30,7 @@ void DeclareBundles(Api& api) {
         .Static<Util::InitPackagesInfo>("InitPackagesInfo")
         .Static<Util::SetRootAssetBundle>("SetRootAssetBundle")
         .Static<Util::GetRootManifest>("GetRootManifest")
-        .Static<Util::Load>("Load", Default(false))
+        .Static<Util::Load>("Load", Default(false), Default(nullptr))
         .Static<Util::LoadBundleOnce>("LoadBundleOnce")
         .Static<Util::IsBundleLoaded>("IsBundleLoaded")
         .Static<Util::GetLoadedBundleCount>("GetLoadedBundleCount")
@@ -58,11 +58,11 @@ void DeclareBundles(Api& api) {
                    bool asyc, AssetBundleLoadObjectCallback cb) {
                     return Util::LoadAsset(type, assetName, autoLoadBundle, recursiveLoad, asyc, std::move(cb));
                 },
-                Default(true), Default(true), Default(false))
+                Default(true), Default(true), Default(false), Default(nullptr))
         .Static<Util::LoadStringFromFilePath>("LoadStringFromFilePath", Default(true))
-        .Static<Util::LoadAllAsset>("LoadAllAsset", Default(false))
-        .Static<Util::LoadAssetObject>("LoadAssetObject", Default(false))
-        .Static<Util::LoadAssetPrefab>("LoadAssetPrefab", Default(false))
+        .Static<Util::LoadAllAsset>("LoadAllAsset", Default(false), Default(nullptr))
+        .Static<Util::LoadAssetObject>("LoadAssetObject", Default(false), Default(nullptr))
+        .Static<Util::LoadAssetPrefab>("LoadAssetPrefab", Default(false), Default(nullptr))
         .Static<Util::IsExistInBundle>("IsExistInBundle")
         .Static<Util::GetAllAssetBundleNames>("GetAllAssetBundleNames")
         .Static<Util::FilterAssetPaths>("FilterAssetPaths")
