@@ -57,6 +57,7 @@ void DeclareEnvironment(Api& api) {
 void DeclareHostApi(Api& api) {
     DeclareEnvironment(api);
     DeclareBoundTables(api);
+    DeclareAnimatorHooks(api);
 }
 
 }  // namespace corvane
