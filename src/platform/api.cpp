@@ -1,9 +1,11 @@
 #include "platform/api.h"
 
-#include "script/api.h"
+#include "platform/api_topics.h"
 
 namespace corvane {
 
-void DeclarePlatformApi(Api&) {}
+void DeclarePlatformApi(Api& api) {
+    DeclareLauncherBridge(api);
+}
 
 }  // namespace corvane
