@@ -22,6 +22,10 @@ test-release test-asan test-tsan: test-%: packages
 	@$(call build,$*,all)
 	@ctest --preset $* -j $(JOBS)
 
+fuzz: packages
+	@cmake --preset fuzz --log-level=WARNING >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	@tools/fuzz
+
 bench: packages
 	@$(call build,release,corvane_bench)
 	@build/release/corvane_bench
