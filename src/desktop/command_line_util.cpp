@@ -8,14 +8,14 @@
 namespace corvane {
 namespace {
 
-CommandLineUtil::State& State() {
+CommandLineUtil::State& Data() {
     return Global<CommandLineUtil::State>();
 }
 
 }  // namespace
 
 void CommandLineUtil::InitCommandLineArgsInfo() {
-    State& state = ::corvane::State();
+    State& state = Data();
     state.commandLineArgs = AnalysisCommandLineArgs(os::CommandLine());
 
     OptionalString launchParam;
@@ -69,7 +69,7 @@ CommandLineUtil::Arguments CommandLineUtil::AnalysisCommandLineArgs(
 }
 
 OptionalString CommandLineUtil::GetCommandLineArg(const OptionalString& key, uint32_t index) {
-    const auto& arguments = State().commandLineArgs;
+    const auto& arguments = Data().commandLineArgs;
     if (!key || !arguments) return std::nullopt;
     const auto found = arguments->find(*key);
     if (found == arguments->end() || index >= found->second.size()) return std::nullopt;
@@ -77,7 +77,7 @@ OptionalString CommandLineUtil::GetCommandLineArg(const OptionalString& key, uin
 }
 
 OptionalString CommandLineUtil::GetLaunchParamForKey(const OptionalString& key) {
-    const auto& launchParam = State().launchParamObject;
+    const auto& launchParam = Data().launchParamObject;
     if (!key || !launchParam) return std::nullopt;
     const Json* value = launchParam->Find(*key);
     if (!value) return std::nullopt;
@@ -85,7 +85,7 @@ OptionalString CommandLineUtil::GetLaunchParamForKey(const OptionalString& key) 
 }
 
 bool CommandLineUtil::IsInHost() {
-    return State().IsInHost;
+    return Data().IsInHost;
 }
 
 }  // namespace corvane
