@@ -11,7 +11,8 @@ namespace {
 // Members whose job is to end the process, replace the environment that the probe runs in, reload the
 // scene under it, or wait for a peer; everything else must take any argument without crashing.
 const std::set<std::string> kLeftOut = {
-    "Application.Quit",      "LuaEnvUtil.Init",        "LuaEnvUtil.Clear",
+    "Application.Quit",
+    "WindowsPlatform.sdkExit",      "LuaEnvUtil.Init",        "LuaEnvUtil.Clear",
     "LuaEnvUtil.DelayClear", "SceneManager.LoadScene", "SceneManager.LoadSceneNow",
 };
 
@@ -154,17 +155,25 @@ std::string Probes(const TypeInfo& type) {
     return code;
 }
 
-class EveryMemberTest : public HostTest {};
+class EveryMemberTest : public HostTest {
+protected:
+    // What the probe makes the host log, up to the end of the game, is expected.
+    void TearDown() override {
+        game.reset();
+        TakeLog();
+        HostTest::TearDown();
+    }
+};
 
 // Every member that scripts reach takes missing, nil, wrongly typed, extreme and destroyed arguments, on a
 // live and on a destroyed object, without crashing the host.
 TEST_F(EveryMemberTest, TakesAnyArgumentWithoutCrashing) {
-    Run(std::string(kProbe));
     for (const TypeInfo* type : Registry::Types()) {
         if (type->hidden || type->kind == TypeInfo::Kind::Enum || type->kind == TypeInfo::Kind::Namespace)
             continue;
         SCOPED_TRACE(type->name);
-        Run("do\n" + Probes(*type) + "end");
+        // A member may have replaced the environment, as start-up does.
+        Run("if not probe then\n" + std::string(kProbe) + "\nend\ndo\n" + Probes(*type) + "end");
         Frames(2);
     }
     EXPECT_GT(Eval<int>("calls"), 10000);
