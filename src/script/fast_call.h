@@ -22,10 +22,11 @@ struct FastParameter {
     const TypeInfo* const* type = nullptr;  ///< Of an object.
 };
 
-union FastSlot {
+/// Not a union: adjacent numbers would be read back as one vector, which stalls on their separate stores.
+struct FastSlot {
     double number;
-    bool flag;
     Object* object;
+    bool flag;
 };
 
 /// Reads one argument for each parameter, or fails before reading them all. Objects come from the stack,

@@ -522,8 +522,8 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
             case FastParameter::Kind::Object: {
                 const ObjectInstance* instance = AsObjectInstance(ToInstance(L, index++));
                 const TypeInfo* wanted = *parameters[i].type;
-                if (!instance || !Alive(instance->object) || !wanted || !instance->type->IsA(*wanted))
-                    return false;
+                if (!instance || !Alive(instance->object) || !wanted) return false;
+                if (instance->type != wanted && !instance->type->IsA(*wanted)) return false;
                 slots[i].object = instance->object;
                 break;
             }
