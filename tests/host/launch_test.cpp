@@ -1,0 +1,104 @@
+#include <fstream>
+
+#include "base/files.h"
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+constexpr const char* kMain = "assets/dev/platform/hall/script/main.lua.txt";
+constexpr const char* kInfo = "assets/dev/platform/packages/packagesInfo/platform.json";
+
+/// A package that starts from the built-in launch scene.
+class LaunchTest : public HostTest {
+protected:
+    void Launch() {
+        game->Launch();
+        Frames(1);
+    }
+
+    std::vector<std::string> StartLines() {
+        std::vector<std::string> starts;
+        for (const std::string& line : TakeLog()) {
+            if (line.starts_with("[info] load: game start at:") || line.starts_with("[error]")) starts.push_back(line);
+        }
+        return starts;
+    }
+};
+
+TEST_F(LaunchTest, RunsTheMainModuleOnceStartUpIsDone) {
+    WritePackage(kMain, "started = Host.LuaEnvUtil.LuaEnv ~= nil; error('late')");
+    Launch();
+    EXPECT_TRUE(Eval<bool>("started"));
+    const auto lines = StartLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[0], testing::MatchesRegex(R"(\[info\] load: game start at:[0-9]+:[0-9]+:[0-9]+)"));
+    EXPECT_THAT(lines[1], StartsWith("[error] error during require main:"));
+    EXPECT_THAT(lines[1], HasSubstr("late"));
+}
+
+TEST_F(LaunchTest, ABrokenPackageInfoEndsStartUpBeforeTheMainModule) {
+    WritePackage(kMain, "started = true");
+    WritePackage(kInfo, R"({"AssetPath2BundlePath": {}})");
+    Launch();
+    EXPECT_TRUE(Eval<bool>("started == nil"));
+    const auto lines = StartLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_THAT(lines[1], testing::MatchesRegex(R"(\[error\] .*AllBundles.*\n.+)"));
+}
+
+/// Resident memory in bytes.
+size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(LaunchTest, RestartsSoftlyAgainAndAgainWithoutLeaking) {
+    const TemporaryFolder stage;
+    stage.Write("Assets/a.txt", "bundled");
+    ASSERT_EQ(Shell("cd " + stage.path() + " && zip -qr b.zip Assets").exitCode, 0);
+    WritePackage("assets/dev/a.bundle", ReadFile(stage / "b.zip"));
+    WritePackage(kInfo, R"({"AssetPath2BundlePath": {"Assets/a.txt": "assets/dev/a.bundle"},
+                            "AllBundles": {"assets/dev/a.bundle": {"encrypt": "none", "offset": 0}}})");
+    WritePackage(kMain, R"(
+        local Util, Timer = Host.AssetBundleUtil, Host.Timer
+        local function never() Host.Log.Error("called after a restart") end
+        assert(Util.LoadStringFromFilePath("Assets/a.txt") == "bundled")
+        for i = 1, 20 do Host.SceneObject("made " .. i) end
+        local keeper = Host.SceneObject.Find("kept")
+        if not keeper then
+            keeper = Host.SceneObject("kept")
+            Host.SceneObject.DontDestroyOnLoad(keeper)
+        end
+        Timer.DelayDoSafe(keeper, 5, never)
+        Timer.DelayDo(0.1, function()
+            if Util.GetLoadedBundleCount() ~= 1 then Host.Log.Error("a stray bundle") end
+        end)
+        Host.GameUtil.vmRestart()
+        -- Newer events run first: this load starts in the frame of the restart, and completes after it.
+        Timer.DelayDo(0.2, function()
+            Util.RemoveLoadedBundleInfo("assets/dev/a.bundle")
+            Util.Load("assets/dev/a.bundle", true, never)
+        end))");
+    Launch();
+    TakeLog();
+
+    size_t before = 0;
+    constexpr int kRestarts = 1000;
+    for (int restart = 1; restart <= kRestarts; ++restart) {
+        std::vector<std::string> lines;
+        for (int frame = 0; frame < 20 && lines.empty(); ++frame) {
+            Frames(1);
+            lines = StartLines();
+        }
+        ASSERT_EQ(lines.size(), 1u) << "restart " << restart << ": " << testing::PrintToString(lines);
+        ASSERT_THAT(lines[0], StartsWith("[info] load: game start at:"));
+        if (restart == 100) before = ResidentBytes();
+    }
+    EXPECT_LT(ResidentBytes(), before + 5 * 1024 * 1024);
+}
+
+}  // namespace
+}  // namespace corvane
