@@ -18,7 +18,8 @@ void SpriteAtlasManager::AddSpriteFramesWithFile(const std::string& spriteAtlasF
         return;
     }
     if (!asyc) {
-        AddSpriteFrames(spriteAtlasFilePath, AssetBundleUtil::LoadAllAsset(spriteAtlasFilePath, false, nullptr));
+        AddSpriteFrames(spriteAtlasFilePath,
+                        AssetBundleUtil::LoadAllAsset(spriteAtlasFilePath, false, nullptr));
         if (cb) cb(spriteAtlasFilePath);
         return;
     }
@@ -76,7 +77,7 @@ std::vector<std::string> SpriteAtlasManager::GetSpriteFilesInCache() {
 }
 
 std::vector<std::string> SpriteAtlasManager::GetSpriteFilesInCacheByPattern(const std::string& filePattern,
-                                                                         int option) {
+                                                                            int option) {
     const Regex pattern(filePattern, option);
     std::vector<std::string> paths;
     for (const std::string& path : GetSpriteFilesInCache()) {

@@ -34,7 +34,8 @@ public:
     /// Atlas path → its sprite names.
     static Value GetSpriteFrameNamesCache();
     static std::vector<std::string> GetSpriteFilesInCache();
-    static std::vector<std::string> GetSpriteFilesInCacheByPattern(const std::string& filePattern, int option = 1);
+    static std::vector<std::string> GetSpriteFilesInCacheByPattern(const std::string& filePattern,
+                                                                   int option = 1);
     static void Clear();
     /// Drops the names whose sprites no longer exist; the atlas paths stay cached.
     static int RemoveInvalidSpriteFrames();

@@ -39,11 +39,14 @@ TEST_F(BundleTest, LoadsInEveryModeWithItsFallBack) {
     };
     for (const auto& [entry, path] : cases) {
         SCOPED_TRACE(entry);
-        WriteInfo(std::string("\"") + path + "\": {" + entry + "}", std::string("\"Assets/a.txt\": \"") + path + "\"");
+        WriteInfo(std::string("\"") + path + "\": {" + entry + "}",
+                  std::string("\"Assets/a.txt\": \"") + path + "\"");
         Run(R"(
-            local bundle = Util.Load(")" + std::string(path) + R"(")
+            local bundle = Util.Load(")" +
+            std::string(path) + R"(")
             assert(bundle, "no bundle")
-            eq(bundle:LoadAsset("Assets/a.txt").text, ")" + (std::string(path).find("shifted") != std::string::npos ? "shifted" : "plain") + R"(")
+            eq(bundle:LoadAsset("Assets/a.txt").text, ")" +
+            (std::string(path).find("shifted") != std::string::npos ? "shifted" : "plain") + R"(")
             eq(Util.LoadStringFromFilePath("Assets/a.txt"), bundle:LoadAsset("Assets/a.txt").text))");
     }
     // No entry at all: the whole file is read and loaded from memory.
@@ -52,14 +55,17 @@ TEST_F(BundleTest, LoadsInEveryModeWithItsFallBack) {
 }
 
 TEST_F(BundleTest, LoadsDependenciesFromTheRootManifestInOrder) {
-    PackBundle("assets/root.bundle", {{"AssetBundleManifest", R"({"assets/a.bundle": ["assets/c.bundle", "assets/b.bundle"],
+    PackBundle("assets/root.bundle",
+               {{"AssetBundleManifest", R"({"assets/a.bundle": ["assets/c.bundle", "assets/b.bundle"],
         "assets/b.bundle": ["assets/c.bundle", "assets/a.bundle"], "assets/c.bundle": []})"}});
     for (const char* name : {"a", "b", "c"}) {
         PackBundle(std::string("assets/") + name + ".bundle",
-                   {{std::string("Assets/") + name + ".txt", name}, {std::string("Assets/") + name + "2.txt", name}});
+                   {{std::string("Assets/") + name + ".txt", name},
+                    {std::string("Assets/") + name + "2.txt", name}});
     }
-    WriteInfo(R"("assets/root.bundle": {"encrypt": "none", "offset": 0})",
-              R"("Assets/a.txt": "assets/a.bundle", "Assets/a2.txt": "assets/a.bundle", "Assets/b.txt": "assets/b.bundle")");
+    WriteInfo(
+        R"("assets/root.bundle": {"encrypt": "none", "offset": 0})",
+        R"("Assets/a.txt": "assets/a.bundle", "Assets/a2.txt": "assets/a.bundle", "Assets/b.txt": "assets/b.bundle")");
     Run(R"(
         Util.SetRootAssetBundle(Util.Load("assets/root.bundle"))
         eq(Util.GetAllDependencyBundlePath("assets/a.bundle"), {"assets/c.bundle", "assets/b.bundle"})
@@ -101,8 +107,9 @@ TEST_F(BundleTest, AsynchronousLoadsCompleteInALaterFrame) {
 
 TEST_F(BundleTest, DamagedBundlesAndPackageInfoAreReported) {
     WritePackage("assets/broken.bundle", "PK\3\4 and then nothing of an archive");
-    WriteInfo(R"("assets/broken.bundle": {"encrypt": "none", "offset": 3}, "assets/x.bundle": {"encrypt": "none", "offset": 1.5})",
-              "");
+    WriteInfo(
+        R"("assets/broken.bundle": {"encrypt": "none", "offset": 3}, "assets/x.bundle": {"encrypt": "none", "offset": 1.5})",
+        "");
     Run(R"(
         eq(Util.Load("assets/broken.bundle"), nil)
         eq(Util.bundleInfoConfigs["assets/x.bundle"].offset, 0))");
@@ -123,14 +130,22 @@ TEST_F(BundleTest, DamagedBundlesAndPackageInfoAreReported) {
 
 TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
     // A 2x2 PNG.
-    const std::string png = Shell("printf 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII=' | base64 -d").output;
+    const std::string png = Shell(
+                                "printf "
+                                "'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8o"
+                                "H+WdZbrcAAAAASUVORK5CYII=' | base64 -d")
+                                .output;
     const auto atlas = [](const char* names) {
         return std::string(R"({"texture": "Assets/t.png", "sprites": [)") + names + "]}";
     };
-    PackBundle("assets/s.bundle", {{"Assets/t.png", png},
-                                   {"Assets/one.atlas", atlas(R"({"name": "coin", "rect": [0, 0, 1, 1]})")},
-                                   {"Assets/two.atlas", atlas(R"({"name": "coin", "rect": [1, 1, 1, 1]}, {"name": "gem", "rect": [0, 0, 2, 2]})")}});
-    WriteInfo("", R"("Assets/one.atlas": "assets/s.bundle", "Assets/two.atlas": "assets/s.bundle", "Assets/none.atlas": "assets/none.bundle")");
+    PackBundle("assets/s.bundle",
+               {{"Assets/t.png", png},
+                {"Assets/one.atlas", atlas(R"({"name": "coin", "rect": [0, 0, 1, 1]})")},
+                {"Assets/two.atlas",
+                 atlas(R"({"name": "coin", "rect": [1, 1, 1, 1]}, {"name": "gem", "rect": [0, 0, 2, 2]})")}});
+    WriteInfo(
+        "",
+        R"("Assets/one.atlas": "assets/s.bundle", "Assets/two.atlas": "assets/s.bundle", "Assets/none.atlas": "assets/none.bundle")");
     Run(R"(
         local Sprites = Host.SpriteAtlasManager
         calls, note = recorder()

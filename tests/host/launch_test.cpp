@@ -20,7 +20,8 @@ protected:
     std::vector<std::string> StartLines() {
         std::vector<std::string> starts;
         for (const std::string& line : TakeLog()) {
-            if (line.starts_with("[info] load: game start at:") || line.starts_with("[error]")) starts.push_back(line);
+            if (line.starts_with("[info] load: game start at:") || line.starts_with("[error]"))
+                starts.push_back(line);
         }
         return starts;
     }

@@ -33,7 +33,8 @@ void DeclareAssetsApi(Api& api) {
         .Method<&AssetBundle::Contains>("Contains")
         .Method<&AssetBundle::GetAllAssetNames>("GetAllAssetNames")
         .Method<&AssetBundle::LoadAsset>("LoadAsset", Default(TypeOf<EngineObject>()))
-        .Method<&AssetBundle::LoadAssetWithSubAssets>("LoadAssetWithSubAssets", Default(TypeOf<EngineObject>()))
+        .Method<&AssetBundle::LoadAssetWithSubAssets>("LoadAssetWithSubAssets",
+                                                      Default(TypeOf<EngineObject>()))
         .Method<&AssetBundle::LoadAllAssets>("LoadAllAssets", Default(TypeOf<EngineObject>()))
         .Method("LoadAssetAsync",
                 [](AssetBundle& bundle, std::string name, const TypeInfo& type) {

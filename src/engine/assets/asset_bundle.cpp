@@ -9,8 +9,8 @@
 #include "base/log.h"
 #include "base/workers.h"
 #include "base/zip_reader.h"
-#include "script/type_info.h"
 #include "engine/scene/application.h"
+#include "script/type_info.h"
 
 namespace corvane {
 namespace {
