@@ -86,7 +86,7 @@ TEST_F(LaunchTest, RestartsSoftlyAgainAndAgainWithoutLeaking) {
     Launch();
     TakeLog();
 
-    size_t before = 0;
+    [[maybe_unused]] size_t before = 0;
     constexpr int kRestarts = 1000;
     for (int restart = 1; restart <= kRestarts; ++restart) {
         std::vector<std::string> lines;
@@ -98,7 +98,10 @@ TEST_F(LaunchTest, RestartsSoftlyAgainAndAgainWithoutLeaking) {
         ASSERT_THAT(lines[0], StartsWith("[info] load: game start at:"));
         if (restart == 100) before = ResidentBytes();
     }
+#ifndef __SANITIZE_ADDRESS__
+    // Under the address sanitizer, freed memory waits in quarantine, so only the release build measures.
     EXPECT_LT(ResidentBytes(), before + 5 * 1024 * 1024);
+#endif
 }
 
 }  // namespace

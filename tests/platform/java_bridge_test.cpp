@@ -1,11 +1,6 @@
 #include "platform/native_util.h"
 #include "support/host_test.h"
 
-// The VM is the process's; it may keep memory to the end.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\n";
-}
-
 namespace corvane {
 namespace {
 
