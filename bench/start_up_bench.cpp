@@ -10,8 +10,9 @@ void RunProcess(benchmark::State& state, const std::string& command) {
     }
 }
 
+/// The baseline: the same program, with the same libraries, that only prints its version and ends.
 void EmptyProgram(benchmark::State& state) {
-    RunProcess(state, "exec " + BuiltFile("corvane_empty"));
+    RunProcess(state, "exec " + BuiltFile("corvane") + " --version >/dev/null");
 }
 
 void OneLineGame(benchmark::State& state) {
