@@ -168,5 +168,28 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
     EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/none.bundle"));
 }
 
+TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
+    PackBundle("assets/code.bundle", {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},
+                                      {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}]})"},
+                                      {"Assets/game/pair.txt", "pair"}});
+    WriteInfo("", R"("Assets/game/hello.lua.txt": "assets/code.bundle", "Assets/game/fish.prefab": "assets/code.bundle",
+                     "Assets/game/pair.txt": "assets/code.bundle")");
+    Run(R"(
+        Host.LuaEnvUtil.LuaEnv:AddLoader(Host.LuaEnvUtil.AssetBundleLuaLoader)
+        eq(require("Assets.game.hello"), "hello from a bundle")
+        fails("lua file not found! Assets.game.missing", require, "Assets.game.missing")
+        eq(pcall(require, "other.missing"), false)
+
+        local fish = Util.LoadAssetPrefab("Assets/game/fish.prefab")
+        eq({fish.name, fish.transform.childCount, Host.SceneObject.Find("fish")}, {"fish", 1, nil})
+
+        calls, note = recorder()
+        local now = Util.LoadAllAsset("Assets/game/pair.txt", true, function(name, objects) note(name, #objects) end)
+        eq({#now, now[1].text, #calls}, {1, "pair", 0}))");
+    Frames(1);
+    Run(R"(eq(calls, {"Assets/game/pair.txt 1"}))");
+    EXPECT_THAT(TakeLog(), Contains("[info] lua file not found! Assets.game.missing"));
+}
+
 }  // namespace
 }  // namespace corvane

@@ -48,6 +48,25 @@ TEST_F(LaunchTest, ABrokenPackageInfoEndsStartUpBeforeTheMainModule) {
     EXPECT_THAT(lines[1], testing::MatchesRegex(R"(\[error\] .*AllBundles.*\n.+)"));
 }
 
+TEST_F(LaunchTest, ASoftRestartKeepsOnlyWhatOutlivesTheEnvironment) {
+    WritePackage(kMain, "starts = (tonumber(Host.Launch.LaunchParam) or 0) + 1; Host.Launch.LaunchParam = tostring(starts)");
+    Launch();
+    Run(R"(
+        Host.SceneObject("scene object")
+        Host.SceneObject.DontDestroyOnLoad(Host.SceneObject("persistent"))
+        Host.Timer.DelayDo(10, print)
+        old = "old environment"
+        Host.GameUtil.vmRestart())");
+    Frames(11);
+    EXPECT_TRUE(Eval<bool>("old == 'old environment'"));
+    Frames(2);
+    Run(R"(
+        eq({old, starts}, {nil, 2})
+        local find = Host.SceneObject.Find
+        eq({find("scene object"), find("persistent") ~= nil, find("global_timer_object"), find("GlobalObject") ~= nil},
+           {nil, true, nil, true}))");
+}
+
 /// Resident memory in bytes.
 size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
