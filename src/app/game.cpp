@@ -80,6 +80,7 @@ void Game::Prepare() {
     Screen::SetResolution(options_.width, options_.height, false);
     Launch::AddBuiltinScene();
     if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
+    PrepareDesktop(options_.launcherArguments, options_.headless);
 }
 
 void Game::Launch() {

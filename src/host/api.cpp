@@ -58,6 +58,7 @@ void DeclareHostApi(Api& api) {
     DeclareEnvironment(api);
     DeclareBoundTables(api);
     DeclareStartUp(api);
+    DeclareAnimatorHooks(api);
 }
 
 }  // namespace corvane

@@ -8,6 +8,7 @@ namespace corvane {
 
 void DeclarePlatformApi(Api& api) {
     DeclareNativeBridges(api);
+    DeclareLauncherBridge(api);
 }
 
 }  // namespace corvane

@@ -7,5 +7,6 @@ namespace corvane {
 class Api;
 
 void DeclareNativeBridges(Api& api);
+void DeclareLauncherBridge(Api& api);
 
 }  // namespace corvane

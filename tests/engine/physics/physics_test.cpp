@@ -21,7 +21,7 @@ protected:
                 local t = {}
                 for event in events:gmatch("%w+") do
                     t[event] = function(self, other)
-                        local name = other.sceneObject and other.sceneObject.name or other.gameObject.name
+                        local name = event:find("Collision") and other.gameObject.name or other.sceneObject.name
                         note(self.sceneObject.name, event, name)
                     end
                 end
@@ -75,6 +75,7 @@ TEST_F(PhysicsTest, OverlapsRaiseEnterStayAndExitInTheFixedStep) {
     Run(R"(
         bullet = body("bullet", Host.BoxCollider2D, 0, 0)
         bullet.isTrigger = true
+        bullet.size = Vector2(0.2, 0.2)
         fish = body("fish", Host.PolygonCollider2D, 3, 0)
         fish.points = {Vector2(-1, -1), Vector2(1, -1), Vector2(0, 0), Vector2(1, 1), Vector2(-1, 1)}
         listen(bullet, "OnTriggerEnter2D OnTriggerStay2D OnTriggerExit2D"))");
