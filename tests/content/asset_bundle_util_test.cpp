@@ -169,10 +169,13 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
 }
 
 TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
-    PackBundle("assets/code.bundle", {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},
-                                      {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}]})"},
-                                      {"Assets/game/pair.txt", "pair"}});
-    WriteInfo("", R"("Assets/game/hello.lua.txt": "assets/code.bundle", "Assets/game/fish.prefab": "assets/code.bundle",
+    PackBundle("assets/code.bundle",
+               {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},
+                {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}]})"},
+                {"Assets/game/pair.txt", "pair"}});
+    WriteInfo(
+        "",
+        R"("Assets/game/hello.lua.txt": "assets/code.bundle", "Assets/game/fish.prefab": "assets/code.bundle",
                      "Assets/game/pair.txt": "assets/code.bundle")");
     Run(R"(
         Host.LuaEnvUtil.LuaEnv:AddLoader(Host.LuaEnvUtil.AssetBundleLuaLoader)

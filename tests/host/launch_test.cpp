@@ -38,6 +38,31 @@ TEST_F(LaunchTest, RunsTheMainModuleOnceStartUpIsDone) {
     EXPECT_THAT(lines[1], HasSubstr("late"));
 }
 
+TEST_F(LaunchTest, SetsTheDefaultFontFromTheBundlesAndTheirManifest) {
+    const TemporaryFolder stage;
+    stage.Write("root/AssetBundleManifest", R"({"assets/dev/font.bundle": ["assets/dev/base.bundle"]})");
+    stage.Write("font/Assets/dev/platform/framework/res/font/W120 SDF.asset",
+                ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    stage.Write("base/Assets/base.txt", "base");
+    for (const char* bundle : {"root", "font", "base"}) {
+        ASSERT_EQ(Shell("cd " + stage / bundle + " && zip -qr ../" + bundle + ".zip .").exitCode, 0);
+    }
+    WritePackage("assets/dev/AssetBundles.bundle", ReadFile(stage / "root.zip"));
+    WritePackage("assets/dev/font.bundle", "junk" + ReadFile(stage / "font.zip"));
+    WritePackage("assets/dev/base.bundle", ReadFile(stage / "base.zip"));
+    WritePackage(kInfo, R"({"AssetPath2BundlePath": {
+            "Assets/dev/platform/framework/res/font/W120 SDF.asset": "assets/dev/font.bundle",
+            "Assets/base.txt": "assets/dev/base.bundle"},
+        "AllBundles": {"assets/dev/font.bundle": {"encrypt": "obfuscate", "offset": 4},
+                       "assets/dev/AssetBundles.bundle": {"encrypt": "none", "offset": 0}}})");
+    WritePackage(kMain, "");
+    Launch();
+    Run(R"(
+        eq(Host.Font.defaultFont.familyName, "DejaVu Sans Book")
+        eq(Host.AssetBundleUtil.GetLoadedBundlePaths(),
+           {"assets/dev/AssetBundles.bundle", "assets/dev/font.bundle", "assets/dev/base.bundle"}))");
+}
+
 TEST_F(LaunchTest, ABrokenPackageInfoEndsStartUpBeforeTheMainModule) {
     WritePackage(kMain, "started = true");
     WritePackage(kInfo, R"({"AssetPath2BundlePath": {}})");
@@ -49,7 +74,9 @@ TEST_F(LaunchTest, ABrokenPackageInfoEndsStartUpBeforeTheMainModule) {
 }
 
 TEST_F(LaunchTest, ASoftRestartKeepsOnlyWhatOutlivesTheEnvironment) {
-    WritePackage(kMain, "starts = (tonumber(Host.Launch.LaunchParam) or 0) + 1; Host.Launch.LaunchParam = tostring(starts)");
+    WritePackage(
+        kMain,
+        "starts = (tonumber(Host.Launch.LaunchParam) or 0) + 1; Host.Launch.LaunchParam = tostring(starts)");
     Launch();
     Run(R"(
         Host.SceneObject("scene object")

@@ -17,6 +17,11 @@ namespace {
 
 struct LoadedBundles {
     std::vector<Ref<AssetBundle>> bundles;
+    // At the end of the game, what the bundles loaded frees its resources while all that it needs exists.
+    Connection closing = Application::closing().Connect([] {
+        AssetBundle::UnloadAllAssetBundles(true);
+        EngineObject::FinishDestruction();
+    });
 };
 
 /// Whether an archive begins at the start of `source`: with a local file header, or, when it is empty,
