@@ -194,5 +194,25 @@ TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
     EXPECT_THAT(TakeLog(), Contains("[info] lua file not found! Assets.game.missing"));
 }
 
+TEST_F(BundleTest, ReadsBundlesInPlaceInsideAZipPackage) {
+    PackBundle("assets/a.bundle", {{"Assets/a.txt", "zipped"}}, 8);
+    WritePackage("info.json", R"({"AssetPath2BundlePath": {"Assets/a.txt": "assets/a.bundle"},
+        "AllBundles": {"assets/a.bundle": {"encrypt": "obfuscate", "offset": 8}}})");
+    const TemporaryFolder zipped;
+    // Stored, as an application package keeps its bundles, and compressed: both are read.
+    for (const char* level : {"-0", "-9"}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(Shell("cd " + package.path() + " && zip -qr " + level + " " + zipped / "game.zip" + " .").exitCode, 0);
+        options.package = zipped / "game.zip";
+        StartGame();
+        Run(R"(
+            Util = Host.AssetBundleUtil
+            Util.InitPackagesInfo({"info.json"})
+            eq(Util.LoadStringFromFilePath("Assets/a.txt"), "zipped")
+            eq(Util.MakeBundlePathForLoad("assets/a.bundle", Util.AssetBundleLoadAPI.LoadFromFile):sub(1, 4), "jar:"))");
+        Shell("rm " + zipped / "game.zip");
+    }
+}
+
 }  // namespace
 }  // namespace corvane
