@@ -156,8 +156,10 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
         eq(calls, {"Assets/one.atlas", "Assets/two.atlas", "Assets/two.atlas", "Assets/none.atlas"})
         eq(Sprites.GetSprite("coin").rect, Host.Rect(1, 1, 1, 1))
         eq(Sprites.GetSpriteFilesInCache(), {"Assets/one.atlas", "Assets/two.atlas"})
+        local names = Sprites.GetSpriteFrameNamesCache()
+        eq(#names["Assets/two.atlas"], 2)
         eq(Sprites.RemoveSpriteFramesFromFile("Assets/one.atlas"), true)
-        eq({Sprites.GetSprite("coin"), Sprites.GetSprite("gem") ~= nil}, {nil, true})
+        eq({Sprites.GetSprite("coin"), Sprites.GetSprite("gem") ~= nil, names["Assets/one.atlas"]}, {nil, true, nil})
         Util.UnloadAllLoadedBundles())");
     Frames(1);
     Run(R"(
