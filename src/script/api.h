@@ -156,7 +156,7 @@ struct FieldAccess<Self, M> {
         }
     }
 
-    static decltype(auto) GetGlobal() { return Expose(Global<C>().*M, nullptr); }
+    static decltype(auto) GetGlobal() { return Expose(Global<C>().*M, static_cast<const Object*>(nullptr)); }
     static void SetGlobal(T value) { Global<C>().*M = std::move(value); }
 };
 
