@@ -19,6 +19,7 @@
 #include "render/api.h"
 #include "script/api.h"
 #include "services/api.h"
+#include "services/static_helpers.h"
 
 namespace corvane {
 namespace {
@@ -76,6 +77,7 @@ Game::~Game() {
 void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
+    DeviceUtil::init();
 }
 
 void Game::Launch() {
