@@ -21,6 +21,7 @@
 #include "render/api.h"
 #include "script/api.h"
 #include "services/api.h"
+#include "services/static_helpers.h"
 
 namespace corvane {
 namespace {
@@ -81,6 +82,7 @@ void Game::Prepare() {
     Launch::AddBuiltinScene();
     if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
     PrepareDesktop(options_.launcherArguments, options_.headless);
+    DeviceUtil::init();
 }
 
 void Game::Launch() {

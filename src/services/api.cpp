@@ -6,6 +6,7 @@ namespace corvane {
 
 void DeclareServicesApi(Api& api) {
     DeclareTimers(api);
+    DeclareFinders(api);
     DeclareSceneHelpers(api);
     DeclareStores(api);
 }

@@ -8,6 +8,7 @@ class Api;
 
 void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
+void DeclareFinders(Api& api);
 void DeclareStores(Api& api);
 
 }  // namespace corvane

@@ -57,10 +57,12 @@ public:
     float radius = 0.5f;
 };
 
-/// Without a mesh it collides with nothing.
+/// The triangles of its mesh, which it follows as the mesh changes. Without a mesh it collides with nothing.
 class MeshCollider : public Collider {
 public:
-    ColliderShape shape() const override { return {}; }
+    ColliderShape shape() const override;
+
+    Ref<Mesh> sharedMesh;
 };
 
 /// A 2D area in the plane z = 0 of world space, which overlaps find.

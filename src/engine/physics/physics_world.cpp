@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "base/global.h"
+#include "engine/graphics/mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/frame_loop.h"
 
@@ -194,6 +195,10 @@ void PhysicsWorld::Sync() {
         const ColliderShape shape = collider.shape();
         const Vector3 scale = transform.lossyScale();
         if (!(shape == entry.built) || glm::abs(scale) != glm::abs(entry.scale) || entry.fresh) {
+            if (shape.mesh) {
+                entry.vertices = shape.mesh->vertices();
+                entry.indices = shape.mesh->triangles();
+            }
             Rebuild(entry, shape, scale);
         }
         if (!entry.shape) continue;
@@ -246,6 +251,11 @@ void PhysicsWorld::FixedStep() {
     static constexpr const char* kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     overlaps_.Step(current, kTrigger, kCollision);
+}
+
+ColliderShape MeshCollider::shape() const {
+    if (!Alive(sharedMesh) || sharedMesh->vertexCount() == 0) return {};
+    return {.kind = ColliderShape::Kind::Mesh, .mesh = sharedMesh, .meshVersion = sharedMesh->version()};
 }
 
 Collider::~Collider() {

@@ -1,0 +1,363 @@
+#include "fish/cs_fish.h"
+
+#include "base/global.h"
+#include "engine/graphics/camera.h"
+#include "engine/graphics/renderer.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/time.h"
+#include "fish/cardinal_spline_to.h"
+#include "services/game_object_extend.h"
+#include "services/static_helpers.h"
+
+namespace corvane {
+namespace {
+
+/// What the class shares: the manager that its fish use.
+struct FishClass {
+    Ref<CSFishMgr> manager;
+    Ref<CSFishMgr> instance;
+};
+
+constexpr float kSmallestMove = 9.9999994e-11f;
+constexpr float kFrameAhead = 0.016666668f;
+
+const int kRotEnum = PropertyToID("_RotEnum");
+
+bool IsNumber(const Material& material, int id) {
+    const ShaderProperties::Value* value = material.properties.Find(id);
+    return value && (std::holds_alternative<int>(*value) || std::holds_alternative<float>(*value));
+}
+
+}  // namespace
+
+CSFish::CSFish() {
+    reset_datas();
+}
+
+CSFish::~CSFish() = default;
+
+CSFishMgr& CSFish::manager() const {
+    return Required(Global<FishClass>().manager, "the fish manager");
+}
+
+void CSFish::reset_datas() {
+    Ref<CSFishMgr>& shared = Global<FishClass>().manager;
+    if (!Alive(shared)) shared = &CSFishMgr::Instance();
+    last_swim_direction = 0;
+    rotation_time = 0;
+    rotation_speed = 0;
+    is_swim_stay = false;
+    swim_up = kUp;
+    if (Alive(cardinal_spline_to)) cardinal_spline_to->ResetData();
+    main_camera_ = Camera::main();
+    last_update_time = 0;
+    is_small_collider_fish = false;
+}
+
+SceneObject* CSFish::swim_fish() const {
+    return Alive(swim_fish_) ? swim_fish_.get() : nullptr;
+}
+
+void CSFish::set_swim_fish(SceneObject* model) {
+    if (!Alive(model)) model = nullptr;
+    if (model == swim_fish()) return;
+    swim_fish_ = model;
+    aim_collider_transforms_.clear();
+    normal_collider_transforms_.clear();
+    renderers_.clear();
+    if (!model) return;
+    for (MeshCollider* box : model->GetComponentsInChildren<MeshCollider>(true)) {
+        const std::string& name = box->sceneObject().name();
+        if (name == "aim_box") aim_collider_transforms_.push_back(&box->transform());
+        if (name == "normal_box") normal_collider_transforms_.push_back(&box->transform());
+    }
+    if (is3D()) {
+        for (Renderer* renderer : model->GetComponentsInChildren<Renderer>(true))
+            renderers_.push_back(renderer);
+    }
+}
+
+void CSFish::set_collider2ds(LuaTableRef tbl_collider2ds) {
+    collider2ds_.clear();
+    aim_collider2ds_.clear();
+    if (!tbl_collider2ds) return;
+    for (int key = 1; key <= tbl_collider2ds.Length(); ++key) {
+        SceneObject* object = FromValue<SceneObject*>(tbl_collider2ds.Get(key), "set_collider2ds");
+        if (key <= std::ssize(normal_collider_transforms_)) {
+            collider2ds_.push_back(object ? object->GetComponent<BoxCollider2D>() : nullptr);
+        } else {
+            aim_collider2ds_.push_back(object);
+        }
+    }
+}
+
+Camera* CSFish::fishing_camera() const {
+    return manager().fishing_camera;
+}
+
+float CSFish::canvas_width() const {
+    return manager().canvas_width;
+}
+
+float CSFish::canvas_height() const {
+    return manager().canvas_height;
+}
+
+float CSFish::scale_factor() const {
+    return manager().scale_factor;
+}
+
+Vector3 CSFish::get_next_delta_position() {
+    CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
+    return path.GetNextDeltaPosition(kFrameAhead / path.Duration);
+}
+
+void CSFish::update() {
+    if (!Alive(fish) || !fish->activeInHierarchy()) return;
+    const Ref<CSFish> self = this;
+    if (before_update_) before_update_();
+    on_change_rotate();
+    update_aim_collider2d();
+    update_normal_collider2d();
+    if (end_update_) end_update_();
+}
+
+void CSFish::MirrorX(Vector3 next, Vector3 previous) {
+    Transform& turned = fish->transform();
+    const Vector3 scale = turned.localScale();
+    const float m = next.x < previous.x ? -1 : 1, f = inverse ? 1 : -1;
+    turned.SetLocalScale({m * std::abs(scale.x) * f, scale.y, scale.z});
+}
+
+void CSFish::FaceYaw() {
+    Transform& turned = fish->transform();
+    const Vector3 angles = turned.localEulerAngles();
+    turned.SetLocalEulerAngles({angles.x, inverse ? 180.0f : 0.0f, angles.z});
+}
+
+void CSFish::Roll(const Transform& turned) {
+    const float step = rotation_time < update_interval ? rotation_time : update_interval;
+    rotation_time -= update_interval;
+    swim_up = AngleAxis(step * rotation_speed, turned.forward()) * swim_up;
+}
+
+Vector3 CSFish::PathDirection(const Transform& turned, Vector3 next, Vector3 previous) const {
+    const Vector3 move = next - previous;
+    if (cardinal_spline_to->IsMoveToLastPoint() || glm::dot(move, move) < kSmallestMove || is_swim_stay)
+        return turned.forward();
+    return move;
+}
+
+// A direction along the up hint leaves a valid rotation: the look rotation picks another up.
+void CSFish::Look(Transform& turned, Vector3 direction) {
+    turned.SetRotation(LookRotation(direction, swim_up));
+}
+
+void CSFish::on_change_rotate() {
+    Required(fish, "the fish");
+    CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
+    const Vector3 next = get_next_delta_position();
+    const Vector3 previous = path.PreviousPosition;
+    Transform& turned = fish->transform();
+    bool facesLeft = false;
+
+    switch (static_cast<FishSwimType>(swim_type)) {
+        case FishSwimType::NONE: FaceYaw(); break;
+        case FishSwimType::TANGENT: {
+            const Vector3 direction = PathDirection(turned, next, previous);
+            swim_up = is2D() ? turned.up() : FromToRotation(turned.forward(), direction) * turned.up();
+            if (flip_type == 1) {
+                MirrorX(next, previous);
+            } else if (rotation_time > 0) {
+                Roll(turned);
+            }
+            Look(turned, direction);
+            facesLeft = direction.x < 0;
+            break;
+        }
+        case FishSwimType::FLIP_X:
+            facesLeft = next.x < previous.x;
+            MirrorX(next, previous);
+            FaceYaw();
+            break;
+        case FishSwimType::FLIP_X_WITH_PLAYER_SIT: break;
+        case FishSwimType::ROTATE_X: {
+            bool changed = false;
+            Vector3 direction = turned.forward();
+            if (!path.IsMoveToLastPoint() && std::abs(next.x - previous.x) >= FloatOffset && !is_swim_stay) {
+                const float x = next.x - previous.x > 0 ? 1 : -1;
+                changed = x != last_swim_direction;
+                last_swim_direction = x;
+                direction = {x, 0, 0};
+            }
+            if (rotation_time > 0) {
+                Roll(turned);
+                Look(turned, direction);
+            } else if (changed) {
+                Look(turned, direction);
+            }
+            break;
+        }
+        case FishSwimType::ANIM_TURN:
+            if (rotation_time > 0) {
+                const float step = rotation_time < update_interval ? rotation_time : update_interval;
+                rotation_time -= update_interval;
+                const Vector3 angles = turned.localEulerAngles();
+                turned.SetLocalEulerAngles({angles.x + rotation_speed * step, angles.y, angles.z});
+            }
+            break;
+        case FishSwimType::KEEP_UP: {
+            const Vector3 direction = PathDirection(turned, next, previous);
+            swim_up = inverse ? Vector3(0, 0, -1) : Vector3(0, 0, 1);
+            if (is2D() && flip_type == 1) {
+                MirrorX(next, previous);
+            } else if (rotation_time > 0) {
+                Roll(turned);
+            }
+            Look(turned, direction);
+            break;
+        }
+        case FishSwimType::KEEP_ROTATE_X: {
+            const Vector3 angles = turned.localEulerAngles();
+            const bool down = (next.x < previous.x && !inverse) || (next.x >= previous.x && inverse);
+            turned.SetLocalEulerAngles({angles.x, inverse ? 180.0f : 0.0f, down ? 90.0f : 0.0f});
+            break;
+        }
+    }
+
+    if (!is3D()) return;
+    for (size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* renderer = renderers_[i];
+        if (!Alive(renderer)) continue;
+        const Material* shared = renderer->sharedMaterial();
+        if (!Alive(shared) || !IsNumber(*shared, kRotEnum)) continue;
+        if (Material* own = renderer->material()) own->SetInt(kRotEnum, facesLeft ? 1 : 0);
+    }
+}
+
+void CSFish::update_aim_collider2d() {
+    Camera* own = Alive(fish_camera) ? fish_camera.get() : nullptr;
+    for (size_t k = 0; k < aim_collider_transforms_.size(); ++k) {
+        const Ref<Transform> box = aim_collider_transforms_[k];
+        if (!Alive(box)) continue;
+        const Vector3 world = box->position();
+        Vector3 screen{};
+        bool hidden = false;
+        if (own) {
+            screen = own->WorldToScreenPoint(world);
+            hidden = screen.z < own->nearClipPlane || screen.z > own->farClipPlane;
+        } else {
+            screen = Required(manager().fishing_camera, "the fishing camera").WorldToScreenPoint(world);
+        }
+        if (k >= aim_collider2ds_.size())
+            throw Error("update_aim_collider2d: the fish has no AimPoint for aim box " +
+                        std::to_string(k + 1) + " (index out of range)");
+        SceneObject& marker = Required(aim_collider2ds_[k], "the AimPoint");
+        marker.transform().SetPosition({screen.x, screen.y, 0});
+        const Transform* parent = box->parent();
+        marker.SetActive(parent && parent->sceneObject().activeInHierarchy() && !hidden);
+    }
+}
+
+void CSFish::update_normal_collider2d() {
+    CSFishMgr& mgr = manager();
+    if (is_small_collider_fish) {
+        if (normal_collider_transforms_.empty())
+            throw Error(
+                "update_normal_collider2d: a small-collider fish needs a normal box (index out of range)");
+        const Transform& box = Required(normal_collider_transforms_[0], "the normal box");
+        const Vector3 screen =
+            Required(mgr.fishing_camera, "the fishing camera").WorldToScreenPoint(box.position());
+        if (collider2ds_.empty())
+            throw Error(
+                "update_normal_collider2d: a small-collider fish needs a ScreenHitBox (index out of range)");
+        if (BoxCollider2D* hit = collider2ds_[0]; Alive(hit))
+            hit->transform().SetPosition({screen.x, screen.y, 0});
+        return;
+    }
+
+    const Camera& main = Required(main_camera_, "the main camera");
+    const float scale = mgr.scale_factor;
+    const float hw = mgr.canvas_width * 0.5f / main.rect.width;
+    const float hh = mgr.canvas_height * 0.5f / main.rect.height;
+    Camera* own = Alive(fish_camera) ? fish_camera.get() : nullptr;
+    const size_t first = is2D() ? 3 : 0;
+
+    for (size_t k = 0; k < normal_collider_transforms_.size(); ++k) {
+        const Ref<Transform> box = normal_collider_transforms_[k];
+        if (!Alive(box)) continue;
+        const Matrix4x4& matrix = box->localToWorldMatrix();
+        bool hidden = own != nullptr;
+        float minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
+        for (size_t c = first; c < box_vertices.size(); ++c) {
+            const Vector3 world = MultiplyPoint(matrix, box_vertices[c]);
+            float x = 0, y = 0;
+            if (own) {
+                const Vector3 screen = own->WorldToScreenPoint(world);
+                x = screen.x, y = screen.y;
+                if (hidden) hidden = screen.z < own->nearClipPlane || screen.z > own->farClipPlane;
+            } else {
+                const float a = inverse ? -world.x : world.x, b = inverse ? -world.z : world.z;
+                x = scale * (hw + a);
+                y = scale * (hh + b);
+            }
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+        if (k >= collider2ds_.size()) continue;
+        BoxCollider2D* hit = collider2ds_[k];
+        if (!Alive(hit)) continue;
+        hit->size = {(maxX - minX) / scale, (maxY - minY) / scale};
+        hit->transform().SetPosition({(minX + maxX) * 0.5f, (minY + maxY) * 0.5f, 0});
+        hit->sceneObject().SetActive(!hidden);
+    }
+}
+
+CSFishMgr& CSFishMgr::Instance() {
+    Ref<CSFishMgr>& instance = Global<FishClass>().instance;
+    if (Alive(instance)) return *instance;
+    const Ref<SceneObject> object = SceneObject::Create("CSFishMgr");
+    if (SceneObject* global = SceneObject::Find("SceneGlobalObject")) {
+        GameObjectExtend::AddChild(*global, object);
+    } else {
+        object->MoveTo(Residence::Persistent);
+    }
+    instance = &object->AddComponent<CSFishMgr>();
+    return *instance;
+}
+
+void CSFishMgr::AddFishForUpdate(CSFish* csFish) {
+    if (csFish) csFish->walked_ = walk_;
+    working_fishes_.push_back(csFish);
+}
+
+void CSFishMgr::RemoveFromUpdate(CSFish* csFish) {
+    if (!csFish) return;
+    const auto found = std::find(working_fishes_.begin(), working_fishes_.end(), csFish);
+    if (found == working_fishes_.end()) return;
+    *found = std::move(working_fishes_.back());
+    working_fishes_.pop_back();
+}
+
+void CSFishMgr::Update() {
+    const float now = Time::time();
+    const unsigned walk = ++walk_;
+    const Ref<CSFishMgr> self = this;
+    for (ptrdiff_t i = std::ssize(working_fishes_) - 1; i >= 0; --i) {
+        if (i >= std::ssize(working_fishes_)) {
+            i = std::ssize(working_fishes_);
+            continue;
+        }
+        const Ref<CSFish> fish = working_fishes_[i];
+        if (!fish) {
+            working_fishes_.erase(working_fishes_.begin() + i);
+            continue;
+        }
+        if (fish->walked_ == walk || !(now - fish->last_update_time > fish->update_interval)) continue;
+        fish->walked_ = walk;
+        fish->last_update_time = now;
+        LogFailure([&] { fish->update(); });
+    }
+}
+
+}  // namespace corvane
