@@ -1,9 +1,11 @@
 #include "net/api.h"
 
-#include "script/api.h"
+#include "net/api_topics.h"
 
 namespace corvane {
 
-void DeclareNetApi(Api&) {}
+void DeclareNetApi(Api& api) {
+    DeclareHttp(api);
+}
 
 }  // namespace corvane
