@@ -6,6 +6,7 @@ namespace corvane {
 
 void DeclareNetApi(Api& api) {
     DeclareHttp(api);
+    DeclareWebRequests(api);
 }
 
 }  // namespace corvane

@@ -78,6 +78,8 @@ struct Exchange {
             exchange.failure = std::current_exception();
             return CURL_WRITEFUNC_ERROR;
         }
+        // Time that the receiver took is no silence of the server's.
+        exchange.lastActivity = Clock::now();
         return size * count;
     }
 
