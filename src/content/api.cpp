@@ -37,6 +37,7 @@ void DeclareFiles(Api& api) {
 
 void DeclareContentApi(Api& api) {
     DeclareFiles(api);
+    DeclareBundles(api);
     DeclareFileWriting(api);
 }
 

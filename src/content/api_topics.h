@@ -6,6 +6,7 @@ namespace corvane {
 
 class Api;
 
+void DeclareBundles(Api& api);
 void DeclareFileWriting(Api& api);
 
 }  // namespace corvane

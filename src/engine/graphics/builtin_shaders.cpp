@@ -1,0 +1,38 @@
+#include <unordered_map>
+
+#include "base/global.h"
+#include "base/log.h"
+#include "engine/graphics/shader.h"
+
+namespace corvane {
+namespace {
+
+struct EmbeddedFile {
+    const char* name;
+    const char* text;
+};
+
+constexpr EmbeddedFile kShaderFiles[] = {
+#include "builtin_shaders.inc"
+};
+
+/// Parsed on first use; a built-in shader that does not parse is a fault of the program.
+struct BuiltinShaders {
+    BuiltinShaders() {
+        for (const EmbeddedFile& file : kShaderFiles) {
+            Ref<Shader> shader = Shader::Parse(file.text, std::string("shaders/") + file.name);
+            byName[shader->name()] = shader;
+        }
+    }
+    std::unordered_map<std::string, Ref<Shader>> byName;
+};
+
+}  // namespace
+
+Shader* FindBuiltinShader(const std::string& name) {
+    auto& shaders = Global<BuiltinShaders>().byName;
+    const auto found = shaders.find(name);
+    return found == shaders.end() ? nullptr : found->second.get();
+}
+
+}  // namespace corvane

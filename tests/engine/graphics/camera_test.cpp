@@ -1,0 +1,74 @@
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+using CameraTest = HostTest;
+
+TEST_F(CameraTest, ProjectsAndUnprojectsWithoutAGraphicsDevice) {
+    Run(R"(
+        local object = Host.SceneObject("eye")
+        object.tag = "MainCamera"
+        local camera = object:AddComponent(Host.Camera)
+        eq(Host.Camera.main, camera)
+        object.transform.position = Host.Vector3(0, 0, -10)
+
+        -- The screen is 1280 x 720; the centre of the view lands in its middle.
+        near(camera:WorldToScreenPoint(Host.Vector3(0, 0, 0)), Host.Vector3(640, 360, 10))
+        local top = camera:WorldToViewportPoint(Host.Vector3(0, 10 * math.tan(math.rad(30)), 0))
+        near(top, Host.Vector3(0.5, 1, 10))
+        near(camera:ScreenToWorldPoint(Host.Vector3(640, 360, 5)), Host.Vector3(0, 0, -5))
+        local ray = camera:ScreenPointToRay(Host.Vector3(640, 360, 0))
+        near(ray.direction, Host.Vector3(0, 0, 1))
+
+        camera.orthographic = true
+        camera.orthographicSize = 2
+        near(camera:WorldToViewportPoint(Host.Vector3(2 * 16 / 9, -2, 3)), Host.Vector3(1, 0, 13))
+        near(camera:ViewportToWorldPoint(Host.Vector3(0, 1, 10)), Host.Vector3(-2 * 16 / 9, 2, 0))
+
+        camera.enabled = false
+        eq(Host.Camera.main, nil))");
+}
+
+TEST_F(CameraTest, AnObliqueNearPlaneClipsAtThePlane) {
+    Run(R"(
+        local camera = Host.SceneObject("eye"):AddComponent(Host.Camera)
+        -- A plane 5 units in front, in camera space (forward is -z there).
+        local oblique = camera:CalculateObliqueMatrix(Host.Vector4(0, 0, -1, -5))
+        local onPlane = oblique * Host.Vector4(1, 1, -5, 1)
+        near(onPlane.z / onPlane.w, -1, 1e-4))");
+}
+
+TEST_F(CameraTest, RenderersReportTheirWorldBounds) {
+    Run(R"(
+        local object = Host.SceneObject("quad")
+        local mesh = Host.Mesh()
+        mesh.vertices = {Host.Vector3(-1, -1, 0), Host.Vector3(1, -1, 0), Host.Vector3(1, 2, 0)}
+        mesh.triangles = {0, 2, 1}
+        object:AddComponent(Host.MeshFilter).sharedMesh = mesh
+        local renderer = object:AddComponent(Host.MeshRenderer)
+        object.transform.position = Host.Vector3(10, 0, 0)
+        object.transform.localScale = Host.Vector3(2, 2, 2)
+        near(renderer.bounds.center, Host.Vector3(10, 1, 0))
+        near(renderer.bounds.extents, Host.Vector3(2, 3, 0))
+        fails("out of range", function() mesh:SetTriangles({0, 1, 3}, 0) end))");
+}
+
+TEST_F(CameraTest, TexturesKeepTheirTexels) {
+    Run(R"(
+        local texture = Host.Texture2D(2, 2, Host.TextureFormat.RGBAHalf)
+        texture:SetPixel(1, 0, Host.Color(2, 0.5, 0, 1))
+        near(texture:GetPixel(1, 0), Host.Color(2, 0.5, 0, 1))
+        texture.wrapMode = Host.TextureWrapMode.Repeat
+        near(texture:GetPixel(3, 2), Host.Color(2, 0.5, 0, 1))
+        local png = texture:EncodeToPNG()
+        local copy = Host.Texture2D(1, 1)
+        eq(copy:LoadImage(png), true)
+        eq({copy.width, copy.height}, {2, 2})
+        near(copy:GetPixel(1, 0), Host.Color(1, 0.5, 0, 1), 0.01)
+        eq(copy:LoadImage("not an image"), false)
+        eq(copy.width, 2))");
+}
+
+}  // namespace
+}  // namespace corvane
