@@ -41,6 +41,14 @@ TEST_F(StoresTest, PreferencesOutliveTheGameAndSaveOnQuit) {
     EXPECT_EQ(ReadFile(data / "preferences.json"), "{}");
 }
 
+TEST_F(StoresTest, WithoutJavaThereIsNoListOfKeys) {
+    Run(R"(eq(Prefs.GetAllKeys(), nil))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("[info] CallStaticMethod(className:com.quelt.base.util.AppUtil, "
+                            "methodName:getAllPlayerPrefsKeys, methodSignature:()Ljava/lang/String;)",
+                            "[info] CallStaticMethod Error:ErrorClassNotFound"));
+}
+
 TEST_F(StoresTest, UnreadablePreferencesAreKeptAside) {
     WriteData("preferences.json", "{broken");
     StartGame();
