@@ -106,6 +106,15 @@ TEST_F(StoresTest, UserDefaultWritesItsDocumentAndReadsItBack) {
     )");
 }
 
+TEST_F(StoresTest, AFailedSaveIsAnErrorAndKeepsTheValues) {
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/no/such/folder/user.xml")
+        store:SetIntegerForKey("kept", 3)
+        fails("cannot write", store.Save, store)
+        eq(store:GetIntegerForKey("kept"), 3)
+    )");
+}
+
 TEST_F(StoresTest, ValueTextsParseAsTheirTypes) {
     Run(R"(
         local store = UserDefault.CreateFromContent([[<userDefaultRoot>
