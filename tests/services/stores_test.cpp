@@ -41,6 +41,14 @@ TEST_F(StoresTest, PreferencesOutliveTheGameAndSaveOnQuit) {
     EXPECT_EQ(ReadFile(data / "preferences.json"), "{}");
 }
 
+TEST_F(StoresTest, WithoutJavaThereIsNoListOfKeys) {
+    Run(R"(eq(Prefs.GetAllKeys(), nil))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("[info] CallStaticMethod(className:com.quelt.base.util.AppUtil, "
+                            "methodName:getAllPlayerPrefsKeys, methodSignature:()Ljava/lang/String;)",
+                            "[info] CallStaticMethod Error:ErrorClassNotFound"));
+}
+
 TEST_F(StoresTest, UnreadablePreferencesAreKeptAside) {
     WriteData("preferences.json", "{broken");
     StartGame();
@@ -95,6 +103,15 @@ TEST_F(StoresTest, UserDefaultWritesItsDocumentAndReadsItBack) {
         eq({store:HasKey("music"), store:GetBoolForKey("music", true)}, {false, true})
         store:DeleteAllKeys()
         eq(store:GetAllKeyValues(), "{}")
+    )");
+}
+
+TEST_F(StoresTest, AFailedSaveIsAnErrorAndKeepsTheValues) {
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/no/such/folder/user.xml")
+        store:SetIntegerForKey("kept", 3)
+        fails("cannot write", store.Save, store)
+        eq(store:GetIntegerForKey("kept"), 3)
     )");
 }
 
