@@ -8,5 +8,6 @@ class Api;
 
 void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
+void DeclareInterfaceHelpers(Api& api);
 
 }  // namespace corvane
