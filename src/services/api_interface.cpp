@@ -1,4 +1,4 @@
-#include "engine/graphics/texture.h"
+#include "engine/graphics/camera.h"
 #include "engine/ui/declare_event.h"
 #include "engine/ui/image.h"
 #include "services/api_topics.h"
@@ -30,6 +30,7 @@ void DeclareInterfaceHelpers(Api& api) {
 
     api.Class<GraphImage, SceneComponent>("GraphImage")
         .Field<&GraphImage::alpahThreshold>("alpahThreshold")
+        .Method<&GraphImage::IsRaycastLocationValid>("IsRaycastLocationValid")
         .Field<&GraphImage::m_image>("m_image", kHidden)
         .Field<&GraphImage::m_texture>("m_texture", kHidden, kNotCloned);
 

@@ -24,9 +24,8 @@ void GraphImage::Start() {
         for (int x = 0; x < width; ++x) m_texture->SetPixel(x, y, source.GetPixel(left + x, bottom + y));
     }
     m_texture->Apply();
-    m_image->SetSprite(Sprite::Create(m_texture,
-                                      {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0},
-                                      sprite.pixelsPerUnit, {}));
+    m_image->SetSprite(Sprite::Create(
+        m_texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0}, 100, {}));
     m_image->SetNativeSize();
 }
 
