@@ -9,6 +9,7 @@ void DeclareServicesApi(Api& api) {
     DeclareFinders(api);
     DeclareSceneHelpers(api);
     DeclareStores(api);
+    DeclareInterfaceHelpers(api);
 }
 
 }  // namespace corvane

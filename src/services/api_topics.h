@@ -10,5 +10,6 @@ void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
 void DeclareFinders(Api& api);
 void DeclareStores(Api& api);
+void DeclareInterfaceHelpers(Api& api);
 
 }  // namespace corvane
