@@ -38,7 +38,8 @@ TEST_F(CommandLineTest, SplitsKeysFromTheirValues) {
 }
 
 TEST_F(CommandLineTest, AKeyGivenTwiceEndsTheSplitWithAnError) {
-    EXPECT_EQ(CommandLineUtil::AnalysisCommandLineArgs({{"-a", "1", "-a", "2", "-b"}}), Arguments({{"-a", {"1"}}}));
+    EXPECT_EQ(CommandLineUtil::AnalysisCommandLineArgs({{"-a", "1", "-a", "2", "-b"}}),
+              Arguments({{"-a", {"1"}}}));
     const auto log = TakeLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_THAT(log[0], StartsWith("[error] the command line has the key -a twice\n"));

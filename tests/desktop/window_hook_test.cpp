@@ -30,8 +30,8 @@ protected:
     }
 
     Window Make(Window parent = None, std::optional<long> pid = getpid()) {
-        const Window window =
-            XCreateSimpleWindow(display, parent ? parent : DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+        const Window window = XCreateSimpleWindow(display, parent ? parent : DefaultRootWindow(display), 0, 0,
+                                                  200, 100, 0, 0, 0);
         if (pid) {
             XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&*pid), 1);
