@@ -76,10 +76,10 @@ Game::~Game() {
 void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
-    PrepareDesktop(options_.launcherArguments, options_.headless);
 }
 
 void Game::Launch() {
+    PrepareDesktop(options_.launcherArguments, options_.headless);
     SceneManager::LoadSceneNow("Launch");
 }
 

@@ -19,7 +19,8 @@ public:
     Game(const Game&) = delete;
     ~Game();
 
-    /// Loads the launch scene, which starts the scripts.
+    /// Reads the command line and starts the desktop host, then loads the launch scene, which starts the
+    /// scripts.
     void Launch();
     /// Launches, and runs frames until the game quits. Gives the exit code.
     int Run();

@@ -10,11 +10,6 @@ using Arguments = CommandLineUtil::Arguments;
 
 class CommandLineTest : public HostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        TakeLog();
-    }
-
     /// Reads `arguments` as the process's own, with the log fresh.
     void Read(std::vector<std::string> arguments) {
         TakeLog();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "crypto/base64.h"
+#include "desktop/api.h"
 #include "engine/scene/application.h"
 #include "os/window_messages.h"
 #include "support/child_process.h"
@@ -38,6 +39,7 @@ protected:
                                      std::to_string(launcher->pid())};
         options.headless = false;
         HostTest::SetUp();
+        PrepareDesktop(options.launcherArguments, options.headless);
         os::SetGameWindow(gameWindow);
     }
 
