@@ -6,6 +6,7 @@ namespace corvane {
 
 void DeclarePlatformApi(Api& api) {
     DeclareLauncherBridge(api);
+    DeclareFacades(api);
 }
 
 }  // namespace corvane

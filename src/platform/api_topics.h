@@ -7,5 +7,6 @@ namespace corvane {
 class Api;
 
 void DeclareLauncherBridge(Api& api);
+void DeclareFacades(Api& api);
 
 }  // namespace corvane
