@@ -19,8 +19,7 @@ public:
     Game(const Game&) = delete;
     ~Game();
 
-    /// Reads the command line and starts the desktop host, then loads the launch scene, which starts the
-    /// scripts.
+    /// Loads the launch scene, which starts the scripts.
     void Launch();
     /// Launches, and runs frames until the game quits. Gives the exit code.
     int Run();

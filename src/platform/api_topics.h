@@ -6,6 +6,7 @@ namespace corvane {
 
 class Api;
 
+void DeclareNativeBridges(Api& api);
 void DeclareLauncherBridge(Api& api);
 void DeclareFacades(Api& api);
 

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include "crypto/base64.h"
-#include "desktop/api.h"
 #include "engine/scene/application.h"
 #include "os/window_messages.h"
 #include "support/child_process.h"
@@ -39,7 +38,6 @@ protected:
                                      std::to_string(launcher->pid())};
         options.headless = false;
         HostTest::SetUp();
-        PrepareDesktop(options.launcherArguments, options.headless);
         os::SetGameWindow(gameWindow);
     }
 

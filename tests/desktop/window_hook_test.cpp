@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -99,7 +102,12 @@ TEST_F(WindowHookTest, MinimisingRestoringAndClosingReachTheScripts) {
     EXPECT_THAT(reached, ElementsAre("5 1", "19 0", "5 1", "5 0"));
 
     os::PostWindowMessage(window, os::kCloseMessage, 0, 0);
-    for (int frame = 0; frame < 5000 && !Application::exitCode(); ++frame) Frames();
+    // The close crosses the X server, which takes what it takes on a busy machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Application::exitCode() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames();
+    }
     EXPECT_EQ(Application::exitCode(), 0);
     EXPECT_EQ(os::DispatchWindowMessage(window, os::kSizeMessage, os::kSizeMinimized, 0), 0);
     EXPECT_EQ(reached.size(), 4u) << "nothing is passed on after the close";

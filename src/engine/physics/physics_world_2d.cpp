@@ -66,8 +66,10 @@ void PhysicsWorld2D::Remove(Collider2D& collider) {
     if (collider.slot_ < 0) return;
     const std::unique_ptr<Entry> entry = std::move(entries_[collider.slot_]);
     if (entry->proxy != b2_nullNode) tree_->tree.DestroyProxy(entry->proxy);
-    entries_[collider.slot_] = std::move(entries_.back());
-    entries_[collider.slot_]->collider->slot_ = collider.slot_;
+    if (collider.slot_ + 1 < std::ssize(entries_)) {
+        entries_[collider.slot_] = std::move(entries_.back());
+        entries_[collider.slot_]->collider->slot_ = collider.slot_;
+    }
     entries_.pop_back();
     collider.slot_ = -1;
 }
