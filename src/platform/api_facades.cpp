@@ -7,7 +7,7 @@
 namespace corvane {
 
 void DeclareFacades(Api& api) {
-    api.StaticClass("AppleUtil")
+    api.StaticClass("AppleUtil", "NativeUtil")
         .Static<AppleUtil::CallStaticMethod>("CallStaticMethod")
         .Static<AppleUtil::CallStaticMethodExt>("CallStaticMethodExt")
         .Static<AppleUtil::IsExitStaticMethod>("IsExitStaticMethod");
@@ -15,7 +15,7 @@ void DeclareFacades(Api& api) {
     using Text = const OptionalString&;
     // Pick cannot choose among overloads when one of them is a template.
     using Call = std::pair<bool, Value> (*)(Text, Text, Text, const Varargs&);
-    api.StaticClass("OpenHarmonyUtil")
+    api.StaticClass("OpenHarmonyUtil", "NativeUtil")
         .Static<static_cast<Call>(&OpenHarmonyUtil::CallStaticMethod)>("CallStaticMethod")
         .Static<OpenHarmonyUtil::IsExitStaticMethod>("IsExitStaticMethod")
         .Static<OpenHarmonyUtil::init>("init");

@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "base/text.h"
+#include "platform/native_util.h"
 #include "script/value.h"
 
 namespace corvane {
 
 /// The iOS bridge. Its static calls have no other side in this build and answer false; the one live piece
 /// is the entry through which the iOS side calls the call-in component by operation name.
-class AppleUtil {
+class AppleUtil : public NativeUtil {
 public:
     /// The function-pointer type of the entry.
     using AppleCallGlobalObjectDelegate = void (*)(const char* funcName, const char* msg);

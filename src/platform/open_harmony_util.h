@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "base/text.h"
+#include "platform/native_util.h"
 #include "script/lua_refs.h"
 
 namespace corvane {
 
 /// The OpenHarmony bridge. There is no OpenHarmony side in this build: every call answers false.
-class OpenHarmonyUtil {
+class OpenHarmonyUtil : public NativeUtil {
 public:
     static std::pair<bool, Value> CallStaticMethod(const OptionalString& className,
                                                    const OptionalString& methodName,

@@ -39,6 +39,12 @@ protected:
         options.headless = false;
         HostTest::SetUp();
         os::SetGameWindow(gameWindow);
+        Run(R"(
+            events, note = recorder()
+            Host.NativeUtil.NativeLuaEventCallback = function(name, data)
+                if name == "boom" then error("the script fails") end
+                note(name, data)
+            end)");
     }
 
     void TearDown() override {
@@ -98,6 +104,7 @@ TEST_F(HostModeTest, LivesInTheLaunchersWindowAndTalksWithIt) {
 
     Send(R"({"eventName":"ping"})");
     LogUntil("[info] IPCEventProcess.OnReceiveMessageIPC:ping eventData=");
+    Run(R"(eq(events, {"WM_SIZE 800X600", "ping "}))");
 
     Run(R"(Host.WindowsPlatform.SendMessageToCocos("hello", "wörld"))");
     EXPECT_EQ(Await("got "), R"({"eventName":"hello","eventData":"wörld"})");
@@ -116,6 +123,7 @@ TEST_F(HostModeTest, SurvivesWhatTheLauncherGetsWrong) {
         {R"({"eventName":"WM_SIZE","eventData":"0X600"})", 1, true},
         {R"({"eventName":"WM_SIZE","eventData":"99999X600"})", 1, true},
         {R"({"eventName":"WM_SIZE","eventData":"-5X-5"})", 1, true},
+        {R"({"eventName":"boom"})", 1, false},
     };
     TakeLog();
     for (const auto& [message, warnings, handled] : cases) {
@@ -129,6 +137,10 @@ TEST_F(HostModeTest, SurvivesWhatTheLauncherGetsWrong) {
         EXPECT_EQ(count("[warning]"), warnings) << message;
         EXPECT_EQ(count("[info] IPCEventProcess.OnReceiveMessageIPC:WM_SIZE"), handled) << message;
     }
+    Run(R"(
+        eq(#events, 9)
+        for i, event in ipairs(events) do eq(event, "mark ") end)");
+
     Send(R"({"eventData":"x"})");
     EXPECT_THAT(LogUntil("error message"),
                 Contains(R"([warning] error message in IPCPipe:{"eventData":"x"})"));

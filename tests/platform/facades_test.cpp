@@ -47,12 +47,22 @@ TEST_F(FacadesTest, TheStoreManagerHasOneObjectInEachScene) {
     EXPECT_EQ(managers(), 1);
 }
 
-TEST_F(FacadesTest, TheIosEntryLogsAndIgnoresWhatIsNoOperationOfTheCallIn) {
+TEST_F(FacadesTest, TheIosEntryCallsTheCallInByNameAndKeepsItsErrors) {
     for (const char* name : {"NoSuchOperation", "", static_cast<const char*>(nullptr)}) {
         AppleCallGlobalObjectCallback(name, "{}");
         EXPECT_THAT(TakeLog(), ElementsAre(std::string("[info] AppleCallGlobalObjectCallback funcName:") +
                                            (name ? name : "") + " msg:{}"));
     }
+
+    Run(R"(
+        calls, note = recorder()
+        function OnPay(arg) note(arg) end)");
+    AppleCallGlobalObjectCallback("CallLuaGlobalFunction", R"({"func_name":"OnPay","args":"ok"})");
+    Run(R"(eq(calls, {"ok"}))");
+    AppleCallGlobalObjectCallback("CallLuaGlobalFunction", "not json");
+    const auto log = TakeLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_THAT(log[2], StartsWith("[error] ")) << "an error stays on this side";
     EXPECT_THAT(Shell("nm -D " + BuiltFile("corvane")).output, HasSubstr(" T AppleCallGlobalObjectCallback"));
 }
 
