@@ -163,5 +163,41 @@ TEST_F(HostModeTest, EndsWhenTheLauncherEnds) {
     EXPECT_THAT(TakeLog(), Contains("[info] 监听到父进程已退出"));
 }
 
+/// Host mode started with a command line that the host program got wrong: each fault is an error in the
+/// log, and the game goes on without the host.
+class HostModeStartTest : public HostTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
+    XServer::Start();
+    Display* display = XOpenDisplay(nullptr);
+    const std::string window =
+        std::to_string(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0));
+    XSync(display, False);
+    const std::string host = EncodeBase64(R"({"launchFrom":"Host"})");
+    ChildProcess ended({"/bin/true"});
+    const std::string gone = std::to_string(ended.pid());
+    ended.Kill();
+
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"corvane", "-launchParam", host}, "host mode needs the host's window handle as the third argument"},
+        {{"corvane", "-k", "0x1f", "-launchParam", host}, "as the third argument, not '0x1f'"},
+        {{"corvane", "-k", "4242", "-launchParam", host}, "cannot read the size of the host's window 4242"},
+        {{"corvane", "-k", window, "-launchParam", host, "-parentPID", gone}, "there is no process " + gone},
+        {{"corvane", "-k", window, "-launchParam", host, "-parentPID", "/../x"}, "'dwkorPipe/../x' is no name"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        options.launcherArguments = arguments;
+        StartGame();
+        const auto log = TakeLog();
+        EXPECT_THAT(log, Contains(AllOf(StartsWith("[error] "), HasSubstr(error)))) << error;
+        EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("[error]"); }), 1);
+    }
+    EXPECT_EQ(Eval<int>("Host.Screen.width"), 300) << "the last start came as far as the pipe";
+    XCloseDisplay(display);
+}
+
 }  // namespace
 }  // namespace corvane
