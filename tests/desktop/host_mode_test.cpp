@@ -186,14 +186,17 @@ TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
         {{"corvane", "-k", "0x1f", "-launchParam", host}, "as the third argument, not '0x1f'"},
         {{"corvane", "-k", "4242", "-launchParam", host}, "cannot read the size of the host's window 4242"},
         {{"corvane", "-k", window, "-launchParam", host, "-parentPID", gone}, "there is no process " + gone},
-        {{"corvane", "-k", window, "-launchParam", host, "-parentPID", "/../x"}, "'dwkorPipe/../x' is no name"},
+        {{"corvane", "-k", window, "-launchParam", host, "-parentPID", "/../x"},
+         "'dwkorPipe/../x' is no name"},
     };
     for (const auto& [arguments, error] : cases) {
         options.launcherArguments = arguments;
         StartGame();
         const auto log = TakeLog();
         EXPECT_THAT(log, Contains(AllOf(StartsWith("[error] "), HasSubstr(error)))) << error;
-        EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("[error]"); }), 1);
+        EXPECT_EQ(
+            std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("[error]"); }),
+            1);
     }
     EXPECT_EQ(Eval<int>("Host.Screen.width"), 300) << "the last start came as far as the pipe";
     XCloseDisplay(display);
