@@ -14,6 +14,7 @@ const std::set<std::string> kLeftOut = {
     "Application.Quit",
     "WindowsPlatform.sdkExit",      "LuaEnvUtil.Init",        "LuaEnvUtil.Clear",
     "LuaEnvUtil.DelayClear", "SceneManager.LoadScene", "SceneManager.LoadSceneNow",
+    "WindowsPlatform.MessageBox",
 };
 
 // What a script might pass by mistake, or on purpose.

@@ -13,10 +13,12 @@ extern char** environ;
 
 namespace corvane {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::vector<std::string>& environment) {
     int toChild[2];
     int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) throw SystemError("cannot make pipes");
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
+        throw SystemError("cannot make pipes");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
@@ -78,7 +80,8 @@ std::optional<std::string> ChildProcess::NextLine(const std::function<void()>& w
     }
 }
 
-std::optional<std::string> ChildProcess::LineAfter(const std::string& prefix, const std::function<void()>& waiting) {
+std::optional<std::string> ChildProcess::LineAfter(const std::string& prefix,
+                                                   const std::function<void()>& waiting) {
     while (std::optional<std::string> line = NextLine(waiting)) {
         if (line->starts_with(prefix)) return line->substr(prefix.size());
     }
