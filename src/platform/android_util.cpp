@@ -171,7 +171,10 @@ void AndroidUtil::StartJava(const std::string& classPath) {
     JavaVm::SetMessageSink([dispatcher = MainThreadDispatcher::Current()](
                                std::string object, std::string method, std::string text) {
         dispatcher.Post([object = std::move(object), method = std::move(method), text = std::move(text)] {
-            if (SceneObject* target = SceneObject::Find(object)) target->SendMessage(method, ToValue(text));
+            SceneObject* target = SceneObject::Find(object);
+            if (!target || !target->SendMessage(method, ToValue(text))) {
+                Log::Warning("Java sent " + method + " to " + object + ", where nothing received it");
+            }
         });
     });
 }

@@ -48,14 +48,18 @@ TEST_F(BundleTest, LoadsInEveryModeWithItsFallBack) {
         const std::string text = path.find("shifted") != std::string::npos ? "shifted" : "plain";
         WriteInfo("\"" + path + "\": {" + test.entry + "}", "\"Assets/a.txt\": \"" + path + "\"");
         Run(R"(
-            local bundle = Util.Load(")" + path + R"(")
+            local bundle = Util.Load(")" +
+            path + R"(")
             assert(bundle, "no bundle")
-            eq(bundle:LoadAsset("Assets/a.txt").text, ")" + text + R"(")
-            eq(Util.LoadStringFromFilePath("Assets/a.txt"), ")" + text + R"(")
+            eq(bundle:LoadAsset("Assets/a.txt").text, ")" +
+            text + R"(")
+            eq(Util.LoadStringFromFilePath("Assets/a.txt"), ")" +
+            text + R"(")
 
             Util.RemoveAllLoadedBundleInfo()
             found = false
-            Util.Load(")" + path + R"(", true, function(_, bundle)
+            Util.Load(")" +
+            path + R"(", true, function(_, bundle)
                 found = bundle and bundle:LoadAsset("Assets/a.txt").text or "nil"
             end))");
         RunUntil("found");
@@ -217,7 +221,9 @@ TEST_F(BundleTest, ReadsBundlesInPlaceInsideAZipPackage) {
     // Stored, as an application package keeps its bundles, and compressed: both are read.
     for (const char* level : {"-0", "-9"}) {
         SCOPED_TRACE(level);
-        ASSERT_EQ(Shell("cd " + package.path() + " && zip -qr " + level + " " + zipped / "game.zip" + " .").exitCode, 0);
+        ASSERT_EQ(Shell("cd " + package.path() + " && zip -qr " + level + " " + zipped / "game.zip" + " .")
+                      .exitCode,
+                  0);
         options.package = zipped / "game.zip";
         StartGame();
         Run(R"(

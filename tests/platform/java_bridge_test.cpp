@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "platform/native_util.h"
 #include "support/host_test.h"
 
@@ -81,6 +83,20 @@ TEST_F(JavaBridgeTest, JavaCallsAScriptFunctionBackFromItsOwnThread) {
     RunUntil("#calls == 1");
     Run(R"(
         assert(calls[1]:find("^from java %d+$"), calls[1]))");
+
+    // Without the call-in component, the message is lost, and says so.
+    LoadScene("[]");
+    TakeLog();
+    Run(R"(call("later", "(ILjava/lang/String;)V", function() end, "lost"))");
+    const std::string lost =
+        "[warning] Java sent JavaCallLuaFunction to GlobalObject, where nothing received it";
+    std::vector<std::string> log;
+    for (int frame = 0; frame < 10000 && std::ranges::count(log, lost) == 0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+        std::ranges::copy(TakeLog(), std::back_inserter(log));
+    }
+    EXPECT_THAT(log, Contains(lost));
 }
 
 TEST_F(JavaBridgeTest, KeepsCallbacksForTheirTimeAndDropsDeadOnes) {
