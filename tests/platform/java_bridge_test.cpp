@@ -143,5 +143,14 @@ TEST_F(JavaBridgeTest, CallsInByIdAndByName) {
         eq(calls, {"id hello", "id", "pay ok", "pay 1", "id 5"}))");
 }
 
+TEST_F(JavaBridgeTest, StartUpFetchesTheLaunchParameterFromTheActivity) {
+    Run(R"(
+        eq({Android.CallStaticMethod("com.quelt.GameActivity", "setLaunchParam", "(Ljava/lang/String;)V", "{}")}, {true})
+        Host.SceneObject("start"):AddComponent(Host.Launch))");
+    Run(R"(eq(Host.Launch.LaunchParam, "{}"))");
+    EXPECT_THAT(TakeLog(), Contains("[info] CallStaticMethod(className:com.quelt.GameActivity, methodName:getLaunchParam, "
+                                    "methodSignature:()Ljava/lang/String;)"));
+}
+
 }  // namespace
 }  // namespace corvane
