@@ -47,6 +47,7 @@ TEST_F(JavaBridgeTest, RefusesWhatDoesNotFitWithoutCallingJava) {
         {R"(call("same", "(I)I"))", ""},
         {R"(call("same", "(I)I", 1, 2))", ""},
         {R"(call("not", "(Z)Z", 1))", ""},
+        {R"(call("half", "(F)F", 1e300))", ""},
         {R"(call("echo", "(Ljava/lang/String;)Ljava/lang/String;", 5))", ""},
         {R"(call("fail", "()V"))", ""},
         {R"(Android.CallStaticMethod("com.quelt.probe.Broken", "value", "()I"))", ""},
