@@ -125,6 +125,8 @@ void JavaVm::Start(const std::string& classPath) {
         {const_cast<char*>("-Xmx128m"), nullptr},
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
+        // No other process may attach to the game's VM.
+        {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
     };
     JavaVMInitArgs arguments{JNI_VERSION_1_8, std::size(options), options, JNI_FALSE};
     JNIEnv* env = nullptr;

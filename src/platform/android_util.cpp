@@ -1,6 +1,7 @@
 #include "platform/android_util.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/dispatcher.h"
 #include "base/log.h"
@@ -97,8 +98,13 @@ std::optional<JavaValue> ToJava(const Value& value, CallInfo::ValueType type, fl
             if (const auto whole = ToWhole<int64_t>(value)) return JavaValue(*whole);
             return std::nullopt;
         case CallInfo::TypeFloat:
-            if (value.IsNumber()) return JavaValue(static_cast<float>(value.AsNumber()));
-            return std::nullopt;
+            // A finite number beyond the float range does not fit; infinities and NaN cross as they are.
+            if (!value.IsNumber()) return std::nullopt;
+            if (std::isfinite(value.AsNumber()) &&
+                std::fabs(value.AsNumber()) > std::numeric_limits<float>::max()) {
+                return std::nullopt;
+            }
+            return JavaValue(static_cast<float>(value.AsNumber()));
         case CallInfo::TypeBoolean:
             if (value.kind() == Value::Kind::Bool) return JavaValue(value.AsBool());
             return std::nullopt;
@@ -171,7 +177,10 @@ void AndroidUtil::StartJava(const std::string& classPath) {
     JavaVm::SetMessageSink([dispatcher = MainThreadDispatcher::Current()](
                                std::string object, std::string method, std::string text) {
         dispatcher.Post([object = std::move(object), method = std::move(method), text = std::move(text)] {
-            if (SceneObject* target = SceneObject::Find(object)) target->SendMessage(method, ToValue(text));
+            SceneObject* target = SceneObject::Find(object);
+            if (!target || !target->SendMessage(method, ToValue(text))) {
+                Log::Warning("Java sent " + method + " to " + object + ", where nothing received it");
+            }
         });
     });
 }

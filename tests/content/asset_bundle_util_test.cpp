@@ -28,30 +28,47 @@ protected:
 TEST_F(BundleTest, LoadsInEveryModeWithItsFallBack) {
     PackBundle("assets/plain.bundle", {{"Assets/a.txt", "plain"}});
     PackBundle("assets/shifted.bundle", {{"Assets/a.txt", "shifted"}}, 16);
-    const std::pair<const char*, const char*> cases[] = {
-        {R"("encrypt": "obfuscate", "offset": 16)", "assets/shifted.bundle"},
-        {R"("encrypt": "obfuscate", "offset": 7)", "assets/plain.bundle"},
-        {R"("encrypt": "none", "offset": 16)", "assets/shifted.bundle"},
-        {R"("encrypt": "none", "offset": 0)", "assets/plain.bundle"},
-        {R"("encrypt": "other", "offset": 0)", "assets/plain.bundle"},
-        {R"("encrypt": "obfuscate", "offset": 99999999)", "assets/plain.bundle"},
-        {R"("encrypt": "obfuscate", "offset": -5)", "assets/plain.bundle"},
+    struct Case {
+        const char* entry;
+        const char* path;
+        const char* async;  // What an asynchronous load finds: it makes one attempt only.
     };
-    for (const auto& [entry, path] : cases) {
-        SCOPED_TRACE(entry);
-        WriteInfo(std::string("\"") + path + "\": {" + entry + "}",
-                  std::string("\"Assets/a.txt\": \"") + path + "\"");
+    const Case cases[] = {
+        {R"("encrypt": "obfuscate", "offset": 16)", "assets/shifted.bundle", "shifted"},
+        {R"("encrypt": "obfuscate", "offset": 7)", "assets/plain.bundle", "nil"},
+        {R"("encrypt": "none", "offset": 16)", "assets/shifted.bundle", "nil"},
+        {R"("encrypt": "none", "offset": 0)", "assets/plain.bundle", "plain"},
+        {R"("encrypt": "other", "offset": 0)", "assets/plain.bundle", "plain"},
+        {R"("encrypt": "obfuscate", "offset": 99999999)", "assets/plain.bundle", "nil"},
+        {R"("encrypt": "obfuscate", "offset": -5)", "assets/plain.bundle", "nil"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.entry);
+        const std::string path = test.path;
+        const std::string text = path.find("shifted") != std::string::npos ? "shifted" : "plain";
+        WriteInfo("\"" + path + "\": {" + test.entry + "}", "\"Assets/a.txt\": \"" + path + "\"");
         Run(R"(
             local bundle = Util.Load(")" +
-            std::string(path) + R"(")
+            path + R"(")
             assert(bundle, "no bundle")
             eq(bundle:LoadAsset("Assets/a.txt").text, ")" +
-            (std::string(path).find("shifted") != std::string::npos ? "shifted" : "plain") + R"(")
-            eq(Util.LoadStringFromFilePath("Assets/a.txt"), bundle:LoadAsset("Assets/a.txt").text))");
+            text + R"(")
+            eq(Util.LoadStringFromFilePath("Assets/a.txt"), ")" +
+            text + R"(")
+
+            Util.RemoveAllLoadedBundleInfo()
+            found = false
+            Util.Load(")" +
+            path + R"(", true, function(_, bundle)
+                found = bundle and bundle:LoadAsset("Assets/a.txt").text or "nil"
+            end))");
+        RunUntil("found");
+        Run(std::string(R"(eq(found, ")") + test.async + R"("))");
     }
     // No entry at all: the whole file is read and loaded from memory.
     WriteInfo("", R"("Assets/a.txt": "assets/plain.bundle")");
     Run(R"(eq(Util.LoadStringFromFilePath("Assets/a.txt"), "plain"))");
+    TakeLog();
 }
 
 TEST_F(BundleTest, LoadsDependenciesFromTheRootManifestInOrder) {
@@ -204,7 +221,9 @@ TEST_F(BundleTest, ReadsBundlesInPlaceInsideAZipPackage) {
     // Stored, as an application package keeps its bundles, and compressed: both are read.
     for (const char* level : {"-0", "-9"}) {
         SCOPED_TRACE(level);
-        ASSERT_EQ(Shell("cd " + package.path() + " && zip -qr " + level + " " + zipped / "game.zip" + " .").exitCode, 0);
+        ASSERT_EQ(Shell("cd " + package.path() + " && zip -qr " + level + " " + zipped / "game.zip" + " .")
+                      .exitCode,
+                  0);
         options.package = zipped / "game.zip";
         StartGame();
         Run(R"(

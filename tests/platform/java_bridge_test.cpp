@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "platform/native_util.h"
 #include "support/host_test.h"
 
@@ -45,6 +47,7 @@ TEST_F(JavaBridgeTest, RefusesWhatDoesNotFitWithoutCallingJava) {
         {R"(call("same", "(I)I"))", ""},
         {R"(call("same", "(I)I", 1, 2))", ""},
         {R"(call("not", "(Z)Z", 1))", ""},
+        {R"(call("half", "(F)F", 1e300))", ""},
         {R"(call("echo", "(Ljava/lang/String;)Ljava/lang/String;", 5))", ""},
         {R"(call("fail", "()V"))", ""},
         {R"(Android.CallStaticMethod("com.quelt.probe.Broken", "value", "()I"))", ""},
@@ -81,6 +84,20 @@ TEST_F(JavaBridgeTest, JavaCallsAScriptFunctionBackFromItsOwnThread) {
     RunUntil("#calls == 1");
     Run(R"(
         assert(calls[1]:find("^from java %d+$"), calls[1]))");
+
+    // Without the call-in component, the message is lost, and says so.
+    LoadScene("[]");
+    TakeLog();
+    Run(R"(call("later", "(ILjava/lang/String;)V", function() end, "lost"))");
+    const std::string lost =
+        "[warning] Java sent JavaCallLuaFunction to GlobalObject, where nothing received it";
+    std::vector<std::string> log;
+    for (int frame = 0; frame < 10000 && std::ranges::count(log, lost) == 0; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames(1);
+        std::ranges::copy(TakeLog(), std::back_inserter(log));
+    }
+    EXPECT_THAT(log, Contains(lost));
 }
 
 TEST_F(JavaBridgeTest, KeepsCallbacksForTheirTimeAndDropsDeadOnes) {
@@ -125,6 +142,15 @@ TEST_F(JavaBridgeTest, CallsInByIdAndByName) {
         fails("func_id", G.CallLuaFunction, '{"args": null}')
         fails("", G.CallLuaFunction, 'not json')
         eq(calls, {"id hello", "id", "pay ok", "pay 1", "id 5"}))");
+}
+
+TEST_F(JavaBridgeTest, StartUpFetchesTheLaunchParameterFromTheActivity) {
+    Run(R"(
+        eq({Android.CallStaticMethod("com.quelt.GameActivity", "setLaunchParam", "(Ljava/lang/String;)V", "{}")}, {true})
+        Host.SceneObject("start"):AddComponent(Host.Launch))");
+    Run(R"(eq(Host.Launch.LaunchParam, "{}"))");
+    EXPECT_THAT(TakeLog(), Contains("[info] CallStaticMethod(className:com.quelt.GameActivity, methodName:getLaunchParam, "
+                                    "methodSignature:()Ljava/lang/String;)"));
 }
 
 }  // namespace
