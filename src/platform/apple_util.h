@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-/// The iOS bridge. Its static calls have no other side in this build and answer false; the one live piece
+/// The iOS bridge. Its static calls have no other side in this build and answer false; the one live member
 /// is the entry through which the iOS side calls the call-in component by operation name.
 class AppleUtil : public NativeUtil {
 public:

@@ -3,10 +3,6 @@
 #include "base/global.h"
 #include "engine/scene/scene_object.h"
 
-#ifndef CORVANE_STEAM_APP_ID
-#define CORVANE_STEAM_APP_ID 0
-#endif
-
 namespace corvane {
 
 uint32_t SteamManager::AppID() {

@@ -34,6 +34,8 @@ public:
 
     /// Kills it and waits for its end.
     void Kill();
+    /// Waits for its end, for at most `timeout`, and gives its exit code; none when it did not end by itself.
+    std::optional<int> Wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 private:
     pid_t pid_ = -1;
