@@ -311,13 +311,15 @@ void PushBound(lua_State* L, const Method& method, int skipped, bool numbersStor
             bound->numbersStored = true;
         }
     }
-    lua_pushcclosure(L, bound->fast ? CallFast : Guarded<CallBound>, 1);
+    const lua_CFunction direct = method.overloads.size() == 1 ? method.overloads[0].direct : nullptr;
+    lua_pushcclosure(L, direct ? direct : bound->fast ? CallFast : Guarded<CallBound>, 1);
 }
 
 /// A function that calls `method`. `skipped` leading arguments are not the method's: a metamethod gets the
 /// type's table.
 void PushMethod(lua_State* L, const Method& method, int skipped) {
-    const bool fast = method.overloads.size() == 1 && method.overloads[0].fast && skipped == 0;
+    const bool fast = method.overloads.size() == 1 && method.overloads[0].fast && skipped == 0 &&
+                      !method.overloads[0].direct;
     const std::string kinds = fast ? KindsOf(method.overloads[0]) : "";
     const auto numbers = std::ranges::count(kinds, 'n') + std::ranges::count(kinds, 'b');
     if (numbers == 0 || numbers > LuaState::kCallNumbers) return PushBound(L, method, skipped, false);
@@ -530,6 +532,21 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
         }
     }
     return true;
+}
+
+Object* FastSelf(lua_State* L, const TypeInfo* type) {
+    const ObjectInstance* instance = AsObjectInstance(ToInstance(L, 1));
+    if (!instance || !Alive(instance->object) || !type) return nullptr;
+    return instance->type == type || instance->type->IsA(*type) ? instance->object : nullptr;
+}
+
+bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot) {
+    const FastParameter parameter{kind};
+    return kind != FastParameter::Kind::Object && FastRead(L, index, nullptr, &parameter, 1, &slot);
+}
+
+int FastFallback(lua_State* L) {
+    return Guarded<CallBound>(L);
 }
 
 void FastPushNumber(lua_State* L, double number) {

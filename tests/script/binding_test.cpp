@@ -155,6 +155,12 @@ TEST_F(BindingTest, ErrorsNameTheMemberWhatItExpectsAndWhatItGot) {
          "got (number 1, destroyed SceneObject, boolean, number 0)"},
         {"local gone = Host.SceneObject('gone'); Host.EngineObject.DestroyImmediate(gone); return gone.name",
          "test:1: EngineObject.name: the SceneObject has been destroyed"},
+        {"local gone = Host.SceneObject('gone'):AddComponent(Host.Timer); "
+         "Host.EngineObject.DestroyImmediate(gone); "
+         "gone.AutoEnableDisable = false",
+         "test:1: Timer.AutoEnableDisable: the Timer has been destroyed"},
+        {"dog.age = '1'", "Zoo.Animal.age expects (integer -32768..32767), got (string)"},
+        {"dog.age = 1.5", "got (number 1.5)"},
     };
     for (const auto& [code, message] : cases) Run("fails([[" + message + "]], function() " + code + " end)");
 }
