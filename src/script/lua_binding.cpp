@@ -83,9 +83,12 @@ constexpr std::string_view kPrelude = R"lua(
     -- Puts a function in front of a method's short road that checks its numbers and booleans and hands them
     -- over in `numbers`, where the compiler can fold all of that into the calling code. Other arguments
     -- stay on the stack, and the short road checks them itself. Anything else takes the long road.
+    -- Interpreted, the stores cost more than they save, so without the compiler there is no such function.
     local numbers, select, load, concat = ffi.cast("double*", numbersAddress), select, load, table.concat
+    local status = jit and jit.status
     local roads = {}
     local function makeShortRoad(kinds, fast, slow)
+        if not (status and status()) then return nil end
         local road = roads[kinds]
         if not road then
             local names, objects, tests, stores = {}, {}, {}, {}
@@ -329,6 +332,10 @@ void PushMethod(lua_State* L, const Method& method, int skipped) {
     PushBound(L, method, skipped, true);
     PushBound(L, method, skipped, false);
     lua_call(L, 3, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        PushBound(L, method, skipped, false);
+    }
 }
 
 [[noreturn]] void RefuseMember(lua_State* L, const TypeInfo& type, bool isStatic, bool assigning) {

@@ -165,6 +165,17 @@ TEST_F(BindingTest, ErrorsNameTheMemberWhatItExpectsAndWhatItGot) {
     for (const auto& [code, message] : cases) Run("fails([[" + message + "]], function() " + code + " end)");
 }
 
+TEST_F(BindingTest, WithoutTheCompilerCallsCheckTheirOwnArguments) {
+    Run(R"lua(
+        jit.off()
+        local animal = Zoo.Animal()
+        animal.age = 10
+        eq(animal:Mix(1, animal, true, 0.5), 1111.5)
+        fails("got (number 1.5, Zoo.Animal, boolean, number 0)", animal.Mix, animal, 1.5, animal, true, 0)
+        fails("got (string, Zoo.Animal, boolean, number 0)", animal.Mix, animal, "1", animal, true, 0)
+        fails("got (number 1, Zoo.Animal, number 1, number 0)", animal.Mix, animal, 1, animal, 1, 0))lua");
+}
+
 TEST_F(BindingTest, ObjectsKeepTheirIdentityAndStructsAreCopied) {
     Run(R"(
         local other = Zoo.Animal()
