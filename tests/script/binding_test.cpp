@@ -72,6 +72,7 @@ void DeclareZoo(Api& api) {
         .Static("Divide", [](int a, int b) { return std::pair(a / b, a % b); })
         .Static("Count", [](const std::string&, Varargs rest) { return rest.size(); })
         .Static("Next", [](int64_t number) { return number + 1; })
+        .Static("Nothing", []() -> const char* { return nullptr; })
         .Static("Reverse",
                 [](std::vector<std::string> list) { return std::vector(list.rbegin(), list.rend()); })
         .Static("Same", [](LuaFunctionRef a, LuaFunctionRef b) { return a == b; });
@@ -97,7 +98,7 @@ TEST_F(BindingTest, CarriesEveryKindOfMember) {
         eq({Keeper.Count("a"), Keeper.Count("a", 1, nil, {}, 4, 5, 6, 7, 8, 9, 10)}, {0, 10})
         eq(Keeper.Reverse({"a", "b\0c"}), {"b\0c", "a"})
         eq({Keeper.Limit, Zoo.Animal.Mood.Wild, dog.mood}, {7, 4, 1})
-        eq({Keeper.Same(print, print), Keeper.Same(print, pairs)}, {true, false})
+        eq({Keeper.Same(print, print), Keeper.Same(print, pairs), Keeper.Nothing()}, {true, false, nil})
         eq(dog:GetType(), Zoo.Dog)
         assert(Keeper())
 
