@@ -1,5 +1,7 @@
 #include "content/api_topics.h"
 #include "content/asset_bundle_util.h"
+#include "content/sprite_cache.h"
+#include "engine/graphics/sprite.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/scene/scene_object.h"
 #include "script/api.h"
@@ -28,7 +30,7 @@ void DeclareBundles(Api& api) {
         .Static<Util::InitPackagesInfo>("InitPackagesInfo")
         .Static<Util::SetRootAssetBundle>("SetRootAssetBundle")
         .Static<Util::GetRootManifest>("GetRootManifest")
-        .Static<Util::Load>("Load", Default(false))
+        .Static<Util::Load>("Load", Default(false), Default(nullptr))
         .Static<Util::LoadBundleOnce>("LoadBundleOnce")
         .Static<Util::IsBundleLoaded>("IsBundleLoaded")
         .Static<Util::GetLoadedBundleCount>("GetLoadedBundleCount")
@@ -56,11 +58,11 @@ void DeclareBundles(Api& api) {
                    bool asyc, AssetBundleLoadObjectCallback cb) {
                     return Util::LoadAsset(type, assetName, autoLoadBundle, recursiveLoad, asyc, std::move(cb));
                 },
-                Default(true), Default(true), Default(false))
+                Default(true), Default(true), Default(false), Default(nullptr))
         .Static<Util::LoadStringFromFilePath>("LoadStringFromFilePath", Default(true))
-        .Static<Util::LoadAllAsset>("LoadAllAsset", Default(false))
-        .Static<Util::LoadAssetObject>("LoadAssetObject", Default(false))
-        .Static<Util::LoadAssetPrefab>("LoadAssetPrefab", Default(false))
+        .Static<Util::LoadAllAsset>("LoadAllAsset", Default(false), Default(nullptr))
+        .Static<Util::LoadAssetObject>("LoadAssetObject", Default(false), Default(nullptr))
+        .Static<Util::LoadAssetPrefab>("LoadAssetPrefab", Default(false), Default(nullptr))
         .Static<Util::IsExistInBundle>("IsExistInBundle")
         .Static<Util::GetAllAssetBundleNames>("GetAllAssetBundleNames")
         .Static<Util::FilterAssetPaths>("FilterAssetPaths")
@@ -82,6 +84,19 @@ void DeclareBundles(Api& api) {
     api.Enum<Util::AssetBundleLoadAPI>("AssetBundleUtil.AssetBundleLoadAPI",
                                        {{"LoadFromFile", Util::AssetBundleLoadAPI::LoadFromFile},
                                         {"LoadFromMemory", Util::AssetBundleLoadAPI::LoadFromMemory}});
+
+    using Sprites = SpriteAtlasManager;
+    api.StaticClass("SpriteAtlasManager")
+        .Static<Sprites::AddSpriteFramesWithFile>("AddSpriteFramesWithFile")
+        .Static<Sprites::AddSpriteFrames>("AddSpriteFrames")
+        .Static<Sprites::GetSprite>("GetSprite")
+        .Static<Sprites::RemoveSpriteFramesFromFile>("RemoveSpriteFramesFromFile")
+        .Static<Sprites::RemoveSpriteFramesFromFileByPattern>("RemoveSpriteFramesFromFileByPattern", Default(1))
+        .Static<Sprites::GetSpriteFrameNamesCache>("GetSpriteFrameNamesCache")
+        .Static<Sprites::GetSpriteFilesInCache>("GetSpriteFilesInCache")
+        .Static<Sprites::GetSpriteFilesInCacheByPattern>("GetSpriteFilesInCacheByPattern", Default(1))
+        .Static<Sprites::Clear>("Clear")
+        .Static<Sprites::RemoveInvalidSpriteFrames>("RemoveInvalidSpriteFrames");
 }
 
 }  // namespace corvane

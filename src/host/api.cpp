@@ -57,6 +57,7 @@ void DeclareEnvironment(Api& api) {
 void DeclareHostApi(Api& api) {
     DeclareEnvironment(api);
     DeclareBoundTables(api);
+    DeclareStartUp(api);
     DeclareAnimatorHooks(api);
 }
 

@@ -8,5 +8,6 @@ class Api;
 
 void DeclareBoundTables(Api& api);
 void DeclareAnimatorHooks(Api& api);
+void DeclareStartUp(Api& api);
 
 }  // namespace corvane

@@ -1,6 +1,6 @@
 #include "os/process.h"
 
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <memory>
@@ -32,7 +32,7 @@ void SetCommandLine(std::vector<std::string> arguments) {
 }
 
 void WatchProcessExit(int32_t id, std::function<void()> onExit) {
-    const int descriptor = id > 0 ? pidfd_open(id, 0) : -1;
+    const int descriptor = id > 0 ? static_cast<int>(syscall(SYS_pidfd_open, id, 0)) : -1;
     if (descriptor < 0) throw Error("there is no process " + std::to_string(id));
     const auto process = std::shared_ptr<int>(new int(descriptor), [](int* fd) {
         close(*fd);

@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/assets/text_asset.h"
 #include "engine/scene/scene_data.h"
 #include "script/api.h"
@@ -18,6 +19,7 @@ void DeclareAssetsApi(Api& api) {
                         [](const AssetFile& file) { return AssetList{New<TextAsset>(file.bytes)}; });
     }
     Assets::AddKind(".prefab", [](const AssetFile& file) { return AssetList{ReadPrefab(file)}; });
+    Assets::AddKind(".atlas", ReadSpriteAtlas);
     Assets::AddKind(AssetBundle::kManifestName,
                     [](const AssetFile& file) { return AssetList{AssetBundleManifest::Parse(file)}; });
 
