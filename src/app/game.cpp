@@ -81,11 +81,11 @@ Game::~Game() {
 void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
+    DeviceUtil::init();
     Launch::AddBuiltinScene();
     if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
     if (!options_.headless) OpenGameWindow("Corvane", options_.width, options_.height);
     PrepareDesktop(options_.launcherArguments, options_.headless);
-    DeviceUtil::init();
 }
 
 void Game::Launch() {

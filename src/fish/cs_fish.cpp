@@ -1,5 +1,7 @@
 #include "fish/cs_fish.h"
 
+#include <optional>
+
 #include "base/global.h"
 #include "engine/graphics/camera.h"
 #include "engine/graphics/renderer.h"
@@ -12,11 +14,7 @@
 namespace corvane {
 namespace {
 
-/// What the class shares: the manager that its fish use.
-struct FishClass {
-    Ref<CSFishMgr> manager;
-    Ref<CSFishMgr> instance;
-};
+class ScreenMapping;
 
 constexpr float kSmallestMove = 9.9999994e-11f;
 constexpr float kFrameAhead = 0.016666668f;
@@ -26,6 +24,82 @@ const int kRotEnum = PropertyToID("_RotEnum");
 bool IsNumber(const Material& material, int id) {
     const ShaderProperties::Value* value = material.properties.Find(id);
     return value && (std::holds_alternative<int>(*value) || std::holds_alternative<float>(*value));
+}
+
+/// A camera's world-to-screen projection, as `Camera::WorldToScreenPoint` makes it, with the camera's
+/// matrices worked out once for all the points of an update.
+class ScreenMapping {
+public:
+    explicit ScreenMapping(const Camera& camera)
+        : view_(camera.worldToCameraMatrix()),
+          projection_(camera.projectionMatrix()),
+          pixels_(camera.pixelRect()),
+          near_(camera.nearClipPlane),
+          far_(camera.farClipPlane) {}
+
+    Vector3 operator()(Vector3 world) const {
+        const Vector4 eye = view_ * Vector4(world, 1);
+        const Vector4 clip = projection_ * eye;
+        const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
+        return {pixels_.x + (clip.x / w + 1) * 0.5f * pixels_.width,
+                pixels_.y + (clip.y / w + 1) * 0.5f * pixels_.height, -eye.z};
+    }
+
+    /// Whether a projected point lies outside the near to far range.
+    bool Outside(Vector3 screen) const { return screen.z < near_ || screen.z > far_; }
+
+private:
+    Matrix4x4 view_;
+    Matrix4x4 projection_;
+    Rect pixels_;
+    float near_, far_;
+};
+
+/// What a camera's projection follows from; a mapping made in the same frame from the same settings holds.
+struct CameraSettings {
+    const Camera* camera = nullptr;
+    int64_t frame = -1;
+    unsigned placement = 0;
+    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, orthographicSize = 0, aspect = 0;
+    bool orthographic = false;
+    Rect rect;
+    Rect pixels;
+
+    static CameraSettings Of(const Camera& camera) {
+        return {&camera,
+                Time::frameCount(),
+                camera.transform().worldVersion(),
+                camera.fieldOfView,
+                camera.nearClipPlane,
+                camera.farClipPlane,
+                camera.orthographicSize,
+                camera.aspect(),
+                camera.orthographic,
+                camera.rect,
+                camera.pixelRect()};
+    }
+    bool operator==(const CameraSettings&) const = default;
+};
+
+/// What the class shares: the manager that its fish use, and the last camera mappings, which most fish
+/// of a frame share.
+struct FishClass {
+    Ref<CSFishMgr> manager;
+    Ref<CSFishMgr> instance;
+    std::pair<CameraSettings, std::optional<ScreenMapping>> mappings[2];
+    int next = 0;
+};
+
+const ScreenMapping& MappingOf(const Camera& camera) {
+    FishClass& shared = Global<FishClass>();
+    const CameraSettings settings = CameraSettings::Of(camera);
+    for (auto& [known, mapping] : shared.mappings) {
+        if (known == settings) return *mapping;
+    }
+    auto& slot = shared.mappings[shared.next];
+    shared.next = (shared.next + 1) % std::size(shared.mappings);
+    slot = {settings, ScreenMapping(camera)};
+    return *slot.second;
 }
 
 }  // namespace
@@ -83,7 +157,7 @@ void CSFish::set_collider2ds(LuaTableRef tbl_collider2ds) {
     if (!tbl_collider2ds) return;
     for (int key = 1; key <= tbl_collider2ds.Length(); ++key) {
         SceneObject* object = FromValue<SceneObject*>(tbl_collider2ds.Get(key), "set_collider2ds");
-        if (key <= std::ssize(normal_collider_transforms_)) {
+        if (key <= static_cast<int>(normal_collider_transforms_.size())) {
             collider2ds_.push_back(object ? object->GetComponent<BoxCollider2D>() : nullptr);
         } else {
             aim_collider2ds_.push_back(object);
@@ -110,6 +184,15 @@ float CSFish::scale_factor() const {
 Vector3 CSFish::get_next_delta_position() {
     CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
     return path.GetNextDeltaPosition(kFrameAhead / path.Duration);
+}
+
+void CSFish::PrefetchParts() const {
+    __builtin_prefetch(fish.get());
+    __builtin_prefetch(cardinal_spline_to.get());
+    if (!aim_collider_transforms_.empty()) __builtin_prefetch(aim_collider_transforms_[0].get());
+    if (!normal_collider_transforms_.empty()) __builtin_prefetch(normal_collider_transforms_[0].get());
+    if (!collider2ds_.empty()) __builtin_prefetch(collider2ds_[0].get());
+    if (!aim_collider2ds_.empty()) __builtin_prefetch(aim_collider2ds_[0].get());
 }
 
 void CSFish::update() {
@@ -236,19 +319,15 @@ void CSFish::on_change_rotate() {
 }
 
 void CSFish::update_aim_collider2d() {
-    Camera* own = Alive(fish_camera) ? fish_camera.get() : nullptr;
+    if (aim_collider_transforms_.empty()) return;
+    const bool own = Alive(fish_camera);
+    const ScreenMapping& project =
+        MappingOf(own ? *fish_camera : Required(manager().fishing_camera, "the fishing camera"));
     for (size_t k = 0; k < aim_collider_transforms_.size(); ++k) {
         const Ref<Transform> box = aim_collider_transforms_[k];
         if (!Alive(box)) continue;
-        const Vector3 world = box->position();
-        Vector3 screen{};
-        bool hidden = false;
-        if (own) {
-            screen = own->WorldToScreenPoint(world);
-            hidden = screen.z < own->nearClipPlane || screen.z > own->farClipPlane;
-        } else {
-            screen = Required(manager().fishing_camera, "the fishing camera").WorldToScreenPoint(world);
-        }
+        const Vector3 screen = project(box->position());
+        const bool hidden = own && project.Outside(screen);
         if (k >= aim_collider2ds_.size())
             throw Error("update_aim_collider2d: the fish has no AimPoint for aim box " +
                         std::to_string(k + 1) + " (index out of range)");
@@ -280,22 +359,23 @@ void CSFish::update_normal_collider2d() {
     const float scale = mgr.scale_factor;
     const float hw = mgr.canvas_width * 0.5f / main.rect.width;
     const float hh = mgr.canvas_height * 0.5f / main.rect.height;
-    Camera* own = Alive(fish_camera) ? fish_camera.get() : nullptr;
+    const bool own = Alive(fish_camera);
+    const ScreenMapping* mapping = own ? &MappingOf(*fish_camera) : nullptr;
     const size_t first = is2D() ? 3 : 0;
 
     for (size_t k = 0; k < normal_collider_transforms_.size(); ++k) {
         const Ref<Transform> box = normal_collider_transforms_[k];
         if (!Alive(box)) continue;
         const Matrix4x4& matrix = box->localToWorldMatrix();
-        bool hidden = own != nullptr;
+        bool hidden = own;
         float minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
         for (size_t c = first; c < box_vertices.size(); ++c) {
             const Vector3 world = MultiplyPoint(matrix, box_vertices[c]);
             float x = 0, y = 0;
-            if (own) {
-                const Vector3 screen = own->WorldToScreenPoint(world);
+            if (mapping) {
+                const Vector3 screen = (*mapping)(world);
                 x = screen.x, y = screen.y;
-                if (hidden) hidden = screen.z < own->nearClipPlane || screen.z > own->farClipPlane;
+                if (hidden) hidden = mapping->Outside(screen);
             } else {
                 const float a = inverse ? -world.x : world.x, b = inverse ? -world.z : world.z;
                 x = scale * (hw + a);
@@ -348,6 +428,9 @@ void CSFishMgr::Update() {
             i = std::ssize(working_fishes_);
             continue;
         }
+        // With many fish the walk waits on memory: fetch the next two ahead of their turn.
+        if (i >= 2) __builtin_prefetch(working_fishes_[i - 2].get());
+        if (i >= 1 && working_fishes_[i - 1]) working_fishes_[i - 1]->PrefetchParts();
         const Ref<CSFish> fish = working_fishes_[i];
         if (!fish) {
             working_fishes_.erase(working_fishes_.begin() + i);

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "engine/scene/scene_object.h"
+#include "fish/small_list.h"
 #include "script/lua_refs.h"
 
 namespace corvane {
@@ -97,6 +98,8 @@ private:
     friend class CSFishMgr;
 
     CSFishMgr& manager() const;
+    /// Asks the processor for the objects that an update reads, ahead of it.
+    void PrefetchParts() const;
     bool is3D() const { return fish_model_type == "3D"; }
     bool is2D() const { return fish_model_type == "2D"; }
     void MirrorX(Vector3 next, Vector3 previous);
@@ -106,12 +109,12 @@ private:
     void Look(Transform& turned, Vector3 direction);
 
     Ref<SceneObject> swim_fish_;
-    std::vector<Ref<Renderer>> renderers_;
+    SmallList<Ref<Renderer>, 2> renderers_;
     Ref<Camera> main_camera_;
-    std::vector<Ref<Transform>> aim_collider_transforms_;
-    std::vector<Ref<Transform>> normal_collider_transforms_;
-    std::vector<Ref<BoxCollider2D>> collider2ds_;
-    std::vector<Ref<SceneObject>> aim_collider2ds_;
+    SmallList<Ref<Transform>, 2> aim_collider_transforms_;
+    SmallList<Ref<Transform>, 2> normal_collider_transforms_;
+    SmallList<Ref<BoxCollider2D>, 2> collider2ds_;
+    SmallList<Ref<SceneObject>, 2> aim_collider2ds_;
     Callback before_update_;
     Callback end_update_;
     unsigned walked_ = 0;  // The manager's last walk that visited it.

@@ -1,3 +1,5 @@
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
 #include "script/api.h"
 #include "services/api_topics.h"
 #include "services/custom_data.h"
@@ -75,6 +77,8 @@ void DeclareGameObjectExtend(Api& api) {
         .Extension<X::SetLocalEulerAngleZ>("SetLocalEulerAngleZ")
         .Extension<X::GetComponent_RectTransform>("GetComponent_RectTransform")
         .Extension<X::AddComponent_RectTransform>("AddComponent_RectTransform")
+        .Extension<X::GetComponent_CanvasScaler>("GetComponent_CanvasScaler")
+        .Extension<X::AddComponent_CanvasScaler>("AddComponent_CanvasScaler")
         .Extension<X::GetTag>("GetTag")
         .Extension<X::SetTag>("SetTag")
         .Extension<X::GetStringTag>("GetStringTag")
@@ -85,7 +89,14 @@ void DeclareGameObjectExtend(Api& api) {
         .Extension<X::RemoveCustomDataKey>("RemoveCustomDataKey");
 
     api.StaticClass("ComponentExtend")
-        .Extension<ComponentExtend::GetComponent_RectTransform>("GetComponent_RectTransform");
+        .Extension<ComponentExtend::GetComponent_RectTransform>("GetComponent_RectTransform")
+        .Extension<ComponentExtend::GetComponent_CanvasScaler>("GetComponent_CanvasScaler");
+
+    api.StaticClass("ButtonExtend")
+        .Extension<ButtonExtend::SetHighlightedState>("SetHighlightedState")
+        .Extension<ButtonExtend::SetPressedState>("SetPressedState")
+        .Extension<ButtonExtend::SetSelectedState>("SetSelectedState")
+        .Extension<ButtonExtend::SetDisabledState>("SetDisabledState");
 }
 
 }  // namespace

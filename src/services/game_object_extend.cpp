@@ -4,6 +4,9 @@
 
 #include "engine/scene/cloning.h"
 #include "engine/scene/layers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
 #include "script/script_env.h"
 #include "services/custom_data.h"
 #include "services/timer.h"
@@ -302,6 +305,15 @@ RectTransform* GameObjectExtend::AddComponent_RectTransform(SceneObject& object)
     return object.AddComponent<RectTransform>().AsRect();
 }
 
+CanvasScaler* GameObjectExtend::GetComponent_CanvasScaler(SceneObject& object) {
+    CanvasScaler* scaler = object.GetComponent<CanvasScaler>();
+    return Alive(scaler) ? scaler : nullptr;
+}
+
+CanvasScaler* GameObjectExtend::AddComponent_CanvasScaler(SceneObject& object) {
+    return &object.AddComponent<CanvasScaler>();
+}
+
 int GameObjectExtend::GetTag(SceneObject& object) {
     const CustomDataSet* set = GetCustomDataSet(object);
     const CustomData* slot = set ? set->GetCustomData(kTagKey) : nullptr;
@@ -345,6 +357,36 @@ void GameObjectExtend::RemoveCustomDataKey(SceneObject& object, const OptionalSt
 
 RectTransform* ComponentExtend::GetComponent_RectTransform(SceneComponent& component) {
     return component.transform().AsRect();
+}
+
+CanvasScaler* ComponentExtend::GetComponent_CanvasScaler(SceneComponent& component) {
+    return GameObjectExtend::GetComponent_CanvasScaler(component.sceneObject());
+}
+
+namespace {
+
+void ShowSprite(Button& button, Ref<Sprite> SpriteState::*sprite) {
+    Image* image = dynamic_cast<Image*>(button.targetGraphic.get());
+    if (!Alive(image)) return;
+    image->SetSprite(button.spriteState ? ((*button.spriteState).*sprite).get() : nullptr);
+}
+
+}  // namespace
+
+void ButtonExtend::SetHighlightedState(Button& button) {
+    ShowSprite(button, &SpriteState::highlightedSprite);
+}
+
+void ButtonExtend::SetPressedState(Button& button) {
+    ShowSprite(button, &SpriteState::pressedSprite);
+}
+
+void ButtonExtend::SetSelectedState(Button& button) {
+    ShowSprite(button, &SpriteState::selectedSprite);
+}
+
+void ButtonExtend::SetDisabledState(Button& button) {
+    ShowSprite(button, &SpriteState::disabledSprite);
 }
 
 }  // namespace corvane

@@ -7,6 +7,8 @@
 
 namespace corvane {
 
+class Button;
+class CanvasScaler;
 class CustomData;
 class CustomDataSet;
 
@@ -90,6 +92,8 @@ public:
 
     static RectTransform* GetComponent_RectTransform(SceneObject& object);
     static RectTransform* AddComponent_RectTransform(SceneObject& object);
+    static CanvasScaler* GetComponent_CanvasScaler(SceneObject& object);
+    static CanvasScaler* AddComponent_CanvasScaler(SceneObject& object);
 
     // The "Tag" entry of the object's data, as a number or as a text; the two share one slot.
     /// Rounded half to even; beyond 32 bits it saturates.
@@ -107,6 +111,17 @@ public:
 class ComponentExtend {
 public:
     static RectTransform* GetComponent_RectTransform(SceneComponent& component);
+    static CanvasScaler* GetComponent_CanvasScaler(SceneComponent& component);
+};
+
+/// Shows a button's state sprites on its target image, without changing the button's own state. Nothing
+/// happens when the button has no target image.
+class ButtonExtend {
+public:
+    static void SetHighlightedState(Button& button);
+    static void SetPressedState(Button& button);
+    static void SetSelectedState(Button& button);
+    static void SetDisabledState(Button& button);
 };
 
 }  // namespace corvane

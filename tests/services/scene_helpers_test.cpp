@@ -154,6 +154,31 @@ TEST_F(SceneHelpersTest, ContentSizeGrowsAroundThePivot) {
         eq({plain:GetContentSize(), plain:GetComponent_RectTransform()}, {Vector2(0, 0), nil}))");
 }
 
+TEST_F(SceneHelpersTest, ButtonsShowTheirStateSpritesWithoutChangingState) {
+    Run(R"(
+        local texture = H.Texture2D(4, 4)
+        local function sprite() return H.Sprite.Create(texture, H.Rect(0, 0, 4, 4)) end
+        local object = Object("button")
+        object:AddComponent_RectTransform()
+        local image = object:AddComponent(H.Image)
+        local button = object:AddComponent(H.Button)
+        local states = {"highlighted", "pressed", "selected", "disabled"}
+        local sprites = {}
+        for _, state in ipairs(states) do
+            sprites[state] = sprite()
+            button.spriteState[state .. "Sprite"] = sprites[state]
+        end
+        button.targetGraphic = nil
+        button:SetPressedState()
+        eq(image.sprite, nil)
+        button.targetGraphic = image
+        for _, state in ipairs(states) do
+            button["Set" .. state:sub(1, 1):upper() .. state:sub(2) .. "State"](button)
+            eq(image.sprite, sprites[state])
+        end
+        eq(button.interactable, true))");
+}
+
 TEST_F(SceneHelpersTest, TransformSettersKeepTheOtherComponents) {
     Run(R"(
         local cases = {

@@ -43,7 +43,6 @@ void DeclarePhysicsApi(Api& api) {
     api.Class<Collision>("Collision")
         .Field<&Collision::collider>("collider")
         .Field<&Collision::otherCollider>("otherCollider")
-        .Field<&Collision::contacts>("contacts")
         .Property("gameObject", [](Collision& record) { return &record.collider->sceneObject(); })
         .Property("transform", [](Collision& record) { return &record.collider->transform(); });
     api.Class<Collision2D>("Collision2D")

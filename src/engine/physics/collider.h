@@ -99,17 +99,16 @@ public:
     std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 
-/// What a collision event tells the object that receives it.
+/// What a collision event tells the object that receives it: the other collider, and its own.
 class Collision : public Object {
 public:
-    Ref<Collider> collider;  ///< The other one.
+    Ref<Collider> collider;
     Ref<Collider> otherCollider;
-    std::vector<Vector3> contacts;
 };
 
 class Collision2D : public Object {
 public:
-    Ref<Collider2D> collider;  ///< The other one.
+    Ref<Collider2D> collider;
     Ref<Collider2D> otherCollider;
 };
 

@@ -193,6 +193,8 @@ void PhysicsWorld::Sync() {
         const Collider& collider = *entry.collider;
         const Transform& transform = collider.transform();
         const ColliderShape shape = collider.shape();
+        // Mesh colliders without a mesh, such as the boxes that mark parts of a model, cost one test.
+        if (shape.kind == ColliderShape::Kind::None && entry.built.kind == shape.kind && !entry.fresh) continue;
         const Vector3 scale = transform.lossyScale();
         if (!(shape == entry.built) || glm::abs(scale) != glm::abs(entry.scale) || entry.fresh) {
             if (shape.mesh) {

@@ -47,5 +47,32 @@ TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
         fails("has no layer 1", function() animator:GetCurrentAnimatorStateInfo(1) end))");
 }
 
+TEST_F(AnimationTest, ClipsAndControllersComeFromData) {
+    WritePackage("assets/anim/run.anim", R"({"type": "AnimationClip", "length": 1, "wrapMode": "Loop",
+        "events": [{"time": 0.5, "functionName": "OnAnimatorEvent", "stringParameter": "half"}],
+        "curves": [{"component": "Transform", "property": "localPosition.y", "curve": {"keys": [[0, 0, 0, 2], [1, 2, 2, 0]]}}]})");
+    WritePackage("assets/anim/fish.controller",
+                 R"({"type": "AnimatorController", "layers": [{"stateMachine": {
+        "states": [{"name": "run", "motion": "assets/anim/run.anim",
+                    "behaviours": [{"type": "LuaFullStateMachineBehavior"}]}]}}]})");
+    LoadScene(R"([{"name": "fish", "components": [
+        {"type": "Animator", "runtimeAnimatorController": "assets/anim/fish.controller"},
+        {"type": "LuaBehaviourCut2"}]}])");
+    Run(R"(
+        calls, note = recorder()
+        local fish = Host.SceneObject.Find("fish")
+        local cut = fish:GetComponent(Host.LuaBehaviourCut2)
+        cut:AttachLuaBehavior({OnAnimEvent = function(self, text) note(text) end})
+        cut:InitAllLuaFunction()
+        animator = fish:GetComponent(Host.Animator)
+        eq(animator.runtimeAnimatorController.animationClips[1].name, "run")
+        animator:GetLuaFullStateMachineBehavior():AddLuaCallback("OnStateEnter", function() note("enter") end))");
+    Frames(40);
+    Run(R"(
+        eq(calls, {"enter", "enter", "half"})  -- both forms of the state event
+        near(Host.SceneObject.Find("fish").transform.localPosition.y, Host.AnimationCurve({Host.Keyframe(0, 0, 0, 2),
+             Host.Keyframe(1, 2, 2, 0)}):Evaluate(39 / 60)))");
+}
+
 }  // namespace
 }  // namespace corvane
