@@ -63,7 +63,9 @@ private:
 /// following links, so no name or link already there can lead it outside.
 class TargetFolder {
 public:
-    explicit TargetFolder(const std::string& path) : path_(path), root_(Open(AT_FDCWD, path)) {
+    // The folder itself may be a link: the caller chose it.
+    explicit TargetFolder(const std::string& path)
+        : path_(path), root_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (root_.get() < 0) throw SystemError("cannot open the folder " + path);
     }
 
