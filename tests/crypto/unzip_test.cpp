@@ -185,6 +185,9 @@ TEST_F(UnzipTest, NoEntryLandsOutsideTheTargetOrThroughALink) {
     Run(R"(eq({Unzip.UnzipFile(data .. "/link.zip", data .. "/out"), read(data .. "/out/link")}, {true, "file"}))");
     EXPECT_EQ(Shell("ls -A " + outside).output, "");
     EXPECT_TRUE(IsRegularFile(data / "out/link"));
+    // The target itself may be a link.
+    ASSERT_EQ(symlink(outside.c_str(), (data / "linked").c_str()), 0);
+    Run(R"(eq({Unzip.UnzipFile(data .. "/link.zip", data .. "/linked"), read(data .. "/outside/link")}, {true, "file"}))");
     // A name that only looks odd stays inside.
     WriteData("odd.zip", StoredZip({{"a/./b/../c", "fine"}}));
     Run(R"(eq({Unzip.UnzipFile(data .. "/odd.zip", data .. "/out"), read(data .. "/out/a/c")}, {true, "fine"}))");

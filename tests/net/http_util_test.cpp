@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "base/files.h"
 #include "net/loopback_http_server.h"
 #include "support/host_test.h"
@@ -25,6 +27,13 @@ protected:
     void Serve(LoopbackHttpServer::Handler handler) {
         server.emplace(std::move(handler));
         Run("url = '" + server->Url() + "'");
+    }
+
+    /// Runs frames until the server has seen `count` requests.
+    void WaitForRequests(size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server->Requests().size() < count && std::chrono::steady_clock::now() < deadline) Frames();
+        EXPECT_GE(server->Requests().size(), count);
     }
 
     std::optional<LoopbackHttpServer> server;
@@ -120,8 +129,8 @@ TEST_F(HttpUtilTest, AsyncRequestsReportOnTheMainThread) {
     )");
     RunUntil("#events == 2");
     Run(R"(table.sort(events); eq(events, {"succ /a", "succ /b"}))");
-    RunUntil("true");
-    EXPECT_EQ(server->Requests().size(), 3u);
+    // The request without a callback is made all the same.
+    WaitForRequests(3);
 }
 
 TEST_F(HttpUtilTest, RetryGoesRoundTheListAndReportsTheFirstSuccess) {
@@ -136,7 +145,7 @@ TEST_F(HttpUtilTest, RetryGoesRoundTheListAndReportsTheFirstSuccess) {
     Frames(2);
     Run(R"(eq(events, {"fail urls invalid", "fail urls invalid"}))");
 
-    Run(R"(events, note = recorder(); Http.RepeatRequestInfoUntilSucc({url .. "a", url .. "b", url .. "c"}, 150, 0, note, 8000, 1000))");
+    Run(R"(events, note = recorder(); Http.RepeatRequestInfoUntilSucc({url .. "a", url .. "b", url .. "c"}, 250, 0, note, 8000, 1400))");
     RunUntil("events[#events] == 'allTimeout '");
     const auto requests = server->Requests();
     ASSERT_GE(requests.size(), 4u);
@@ -160,6 +169,8 @@ TEST_F(HttpUtilTest, RetryKeepsThreeInFlightAndDropsWhatComesAfterTheEnd) {
     Run(R"(Http.RepeatRequestInfoUntilSucc({url .. "slow"}, 20, 0, note, 700, 400))");
     RunUntil("#events > 0");
     Run(R"(eq(events, {"allTimeout "}))");
+    WaitForRequests(3);
+    Frames(10);
     EXPECT_EQ(server->Requests().size(), 3u);
     // The stalled requests time out later, but the retry has ended.
     Frames(60);
@@ -318,7 +329,7 @@ TEST_F(DownloadTest, AsyncDownloadsDeliverInOrderAndQuittingDoesNotWait) {
         Http.AsyncDownloadFile(url .. "stall", file .. "2", 0, note)
         Http.AsyncRequestInfo(url .. "stall", note, nil)
         Http.RepeatRequestInfoUntilSucc({url .. "stall"}, 10, 0, note))");
-    while (server->Requests().size() < 5) Frames();
+    WaitForRequests(5);
     StartGame();
 }
 

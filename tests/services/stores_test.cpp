@@ -49,6 +49,19 @@ TEST_F(StoresTest, WithoutJavaThereIsNoListOfKeys) {
                             "[info] CallStaticMethod Error:ErrorClassNotFound"));
 }
 
+TEST_F(StoresTest, WithJavaTheListIsJavas) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the JVM handles its own faults, which the sanitizers take for the program's";
+#endif
+    options.javaClassPath = BuiltFile("corvane.jar");
+    StartGame();
+    TakeLog();
+    // The desktop's Java side keeps no preferences of its own, and says so with null.
+    Run(R"(eq(Host.PlayerPrefsExt.GetAllKeys(), nil))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre(StartsWith("[info] CallStaticMethod(className:com.quelt.base.util.AppUtil")));
+}
+
 TEST_F(StoresTest, UnreadablePreferencesAreKeptAside) {
     WriteData("preferences.json", "{broken");
     StartGame();
