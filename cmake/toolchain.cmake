@@ -14,6 +14,10 @@ set(CORVANE_SANITIZERS "" CACHE STRING "Sanitizers to build with, as for -fsanit
 if(CORVANE_SANITIZERS)
     add_compile_options(-fsanitize=${CORVANE_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${CORVANE_SANITIZERS})
+    if(CORVANE_FUZZ)
+        # RapidJSON offsets its empty stack's null pointer; fuzz/ubsan.supp lets that one place pass.
+        add_compile_options(-fsanitize-recover=pointer-overflow)
+    endif()
 endif()
 
 find_program(CCACHE ccache)

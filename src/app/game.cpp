@@ -16,7 +16,9 @@
 #include "engine/scene/screen.h"
 #include "fish/api.h"
 #include "host/api.h"
+#include "host/launch.h"
 #include "net/api.h"
+#include "platform/android_util.h"
 #include "platform/api.h"
 #include "render/api.h"
 #include "script/api.h"
@@ -79,6 +81,9 @@ void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
     if (!options_.headless) OpenGameWindow("Corvane", options_.width, options_.height);
+    Launch::AddBuiltinScene();
+    if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
+    PrepareDesktop(options_.launcherArguments, options_.headless);
 }
 
 void Game::Launch() {

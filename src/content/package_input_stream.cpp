@@ -9,7 +9,8 @@ namespace corvane {
 PackageInputStream::PackageInputStream(const OptionalString& fileInAssets) {
     if (!fileInAssets) return;
     try {
-        inputStream_ = Application::package().Open(fileInAssets->substr(fileInAssets->starts_with('/')));
+        inputStream_ = std::make_unique<AssetStream>(
+            Application::package().Open(fileInAssets->substr(fileInAssets->starts_with('/'))));
     } catch (const Error&) {
         return;
     }

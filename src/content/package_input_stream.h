@@ -15,7 +15,7 @@ public:
     /// One leading "/" is dropped. A file that cannot be opened leaves a stream that tests false.
     explicit PackageInputStream(const OptionalString& fileInAssets);
 
-    explicit operator bool() const { return inputStream_.has_value(); }
+    explicit operator bool() const { return inputStream_ != nullptr; }
 
     bool CanRead() const { return true; }
     bool CanSeek() const { return true; }
@@ -39,7 +39,7 @@ public:
     void close() { inputStream_.reset(); }
 
 private:
-    std::optional<AssetStream> inputStream_;
+    std::unique_ptr<AssetStream> inputStream_;
     int64_t length_ = -1;
 };
 

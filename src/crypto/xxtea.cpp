@@ -33,36 +33,44 @@ Key ToKey(std::string_view bytes) {
     return key;
 }
 
-uint32_t Mix(const Words& v, size_t p, uint32_t sum, const Key& key) {
+uint32_t Mix(std::span<const uint32_t> v, size_t p, uint32_t sum, const Key& key) {
     const uint32_t y = p + 1 == v.size() ? v.front() : v[p + 1];
     const uint32_t z = p == 0 ? v.back() : v[p - 1];
     return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p ^ (sum >> 2)) & 3] ^ z));
 }
 
-uint32_t Cycles(const Words& v) {
+uint32_t Cycles(std::span<const uint32_t> v) {
     return v.size() < 2 ? 0 : 6 + 52 / v.size();
 }
 
 }  // namespace
 
-std::string XXTEA::Encrypt(std::string_view plain, std::string_view keyBytes) {
-    if (plain.empty()) return "";
-    Words v = ToWords(plain);
-    v.push_back(plain.size());
+void XXTEA::EncipherWords(std::span<uint32_t> v, std::string_view keyBytes) {
     const Key key = ToKey(keyBytes);
     for (uint32_t cycle = 1; cycle <= Cycles(v); ++cycle) {
         for (size_t p = 0; p < v.size(); ++p) v[p] += Mix(v, p, cycle * kDelta, key);
     }
+}
+
+void XXTEA::DecipherWords(std::span<uint32_t> v, std::string_view keyBytes) {
+    const Key key = ToKey(keyBytes);
+    for (uint32_t cycle = Cycles(v); cycle > 0; --cycle) {
+        for (size_t p = v.size(); p-- > 0;) v[p] -= Mix(v, p, cycle * kDelta, key);
+    }
+}
+
+std::string XXTEA::Encrypt(std::string_view plain, std::string_view keyBytes) {
+    if (plain.empty()) return "";
+    Words v = ToWords(plain);
+    v.push_back(plain.size());
+    EncipherWords(v, keyBytes);
     return ToBytes(v, 4 * v.size());
 }
 
 std::optional<std::string> XXTEA::Decrypt(std::string_view cipher, std::string_view keyBytes) {
     if (cipher.empty()) return "";
     Words v = ToWords(cipher);
-    const Key key = ToKey(keyBytes);
-    for (uint32_t cycle = Cycles(v); cycle > 0; --cycle) {
-        for (size_t p = v.size(); p-- > 0;) v[p] -= Mix(v, p, cycle * kDelta, key);
-    }
+    DecipherWords(v, keyBytes);
     const int64_t length = static_cast<int32_t>(v.back());
     const int64_t room = 4 * (std::ssize(v) - 1);
     if (length < 0 || length < room - 3 || length > room) return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,10 @@ namespace corvane {
 /// A key is cut or zero-filled to 16 bytes. Empty data stays empty.
 class XXTEA {
 public:
+    /// The bare block cipher, in place; fewer than two words stay as they are.
+    static void EncipherWords(std::span<uint32_t> words, std::string_view key);
+    static void DecipherWords(std::span<uint32_t> words, std::string_view key);
+
     static std::string Encrypt(std::string_view plain, std::string_view key);
     /// Nothing when the length word does not fit the data, as with a wrong key.
     static std::optional<std::string> Decrypt(std::string_view cipher, std::string_view key);

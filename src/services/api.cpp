@@ -7,6 +7,7 @@ namespace corvane {
 void DeclareServicesApi(Api& api) {
     DeclareTimers(api);
     DeclareSceneHelpers(api);
+    DeclareStores(api);
 }
 
 }  // namespace corvane

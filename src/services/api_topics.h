@@ -8,5 +8,6 @@ class Api;
 
 void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
+void DeclareStores(Api& api);
 
 }  // namespace corvane

@@ -1,0 +1,17 @@
+// The entry of one libFuzzer program; CORVANE_FUZZ_NAME picks its target.
+
+#include <cstdint>
+
+#include "base/error.h"
+#include "fuzz_target.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    static const corvane::fuzz::Target target = corvane::fuzz::Targets().at(CORVANE_FUZZ_NAME);
+    corvane::fuzz::EnsureGame();
+    try {
+        target({reinterpret_cast<const char*>(bytes), size});
+    } catch (const corvane::Error&) {
+        // Refusing bad input is what a target should do.
+    }
+    return 0;
+}
