@@ -356,6 +356,12 @@ public:
         SDL_GL_SwapWindow(window->window);
     }
 
+    bool CompileVariant(const Material& material, int pass) override {
+        const Shader* shader = material.shader();
+        return shader && pass >= 0 && pass < shader->passCount() &&
+               ProgramFor(*shader, pass, KeywordMask(*shader, material)) != 0;
+    }
+
     size_t objectsCreated() const override { return created_; }
     size_t programsCompiled() const override { return compiled_; }
 
