@@ -82,9 +82,9 @@ void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
     DeviceUtil::init();
+    if (!options_.headless) OpenGameWindow("Corvane", options_.width, options_.height);
     Launch::AddBuiltinScene();
     if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
-    if (!options_.headless) OpenGameWindow("Corvane", options_.width, options_.height);
     PrepareDesktop(options_.launcherArguments, options_.headless);
 }
 
