@@ -8,6 +8,7 @@ void DeclareServicesApi(Api& api) {
     DeclareTimers(api);
     DeclareSceneHelpers(api);
     DeclareInterfaceHelpers(api);
+    DeclareScrollLists(api);
 }
 
 }  // namespace corvane

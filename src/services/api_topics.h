@@ -9,5 +9,6 @@ class Api;
 void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
 void DeclareInterfaceHelpers(Api& api);
+void DeclareScrollLists(Api& api);
 
 }  // namespace corvane
