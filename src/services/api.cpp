@@ -9,6 +9,7 @@ void DeclareServicesApi(Api& api) {
     DeclareSceneHelpers(api);
     DeclareInterfaceHelpers(api);
     DeclareScrollLists(api);
+    DeclareSmallComponents(api);
 }
 
 }  // namespace corvane

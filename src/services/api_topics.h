@@ -10,5 +10,6 @@ void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
 void DeclareInterfaceHelpers(Api& api);
 void DeclareScrollLists(Api& api);
+void DeclareSmallComponents(Api& api);
 
 }  // namespace corvane
