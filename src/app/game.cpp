@@ -14,7 +14,9 @@
 #include "engine/scene/screen.h"
 #include "fish/api.h"
 #include "host/api.h"
+#include "host/launch.h"
 #include "net/api.h"
+#include "platform/android_util.h"
 #include "platform/api.h"
 #include "render/api.h"
 #include "script/api.h"
@@ -76,6 +78,9 @@ Game::~Game() {
 void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
+    Launch::AddBuiltinScene();
+    if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
+    PrepareDesktop(options_.launcherArguments, options_.headless);
 }
 
 void Game::Launch() {

@@ -1,5 +1,6 @@
 #include "content/api.h"
 
+#include "content/api_topics.h"
 #include "content/file_util.h"
 #include "script/api.h"
 
@@ -36,6 +37,8 @@ void DeclareFiles(Api& api) {
 
 void DeclareContentApi(Api& api) {
     DeclareFiles(api);
+    DeclareBundles(api);
+    DeclareFileWriting(api);
 }
 
 }  // namespace corvane

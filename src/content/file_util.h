@@ -1,6 +1,8 @@
 #pragma once
 
+#include <tuple>
 #include <unordered_set>
+#include <vector>
 
 #include "base/text.h"
 
@@ -52,6 +54,34 @@ public:
     static OptionalString GetByteArrayFromFileExternal(const OptionalString& externalFilePath);
     static OptionalString GetByteArrayFromFilePath(const OptionalString& filePath);
     static OptionalString GetStringFromFilePath(const OptionalString& filePath);
+    // Sizes, writing and folders. Sizes are -1 for a missing file. The folder and file operations take
+    // their paths as they are, relative to the working folder; the move, copy and delete family answers with
+    // a result and a message, and logs nothing.
+
+    static int64_t FileSize(const std::string& filePath);
+    static int64_t InternalFileSize(const std::string& filePath);
+    static int64_t ExternalFileSize(const std::string& filePath);
+
+    /// Replaces the file in one step, so a failure leaves the old content. A relative path lies under
+    /// `ExternalPath`. Logs a failure and gives false.
+    static bool WriteStringToExternalFile(const OptionalString& path, const OptionalString& dataStr);
+
+    static bool IsDirectoryPathExist(const std::string& dirPath);
+    static bool IsDirectoryExistExternal(const OptionalString& dirPath);
+    /// With every missing parent. Gives the result, the folder's full path and the failure's message.
+    static std::tuple<bool, OptionalString, std::string> CreateDirectory(const std::string& dirPath);
+    static void CreateDirRecusive(const std::string& baseDir, const std::string& toCreatePath);
+    static std::vector<std::string> ListFilesFromExternal(const OptionalString& dir);
+    static std::pair<bool, std::string> RenameDirectory(const std::string& srcDirPath,
+                                                        const std::string& desDirPath);
+    /// A folder that is not there is no failure.
+    static std::pair<bool, std::string> RemoveDirectory(const std::string& dirPath, bool recursive = true);
+    /// Refuses to replace an existing destination.
+    static std::pair<bool, std::string> RenameFile(const std::string& srcFilePath,
+                                                   const std::string& desFilePath);
+    static std::pair<bool, std::string> RemoveFile(const std::string& filePath);
+    static std::pair<bool, std::string> CopyFile(const std::string& srcFilePath,
+                                                 const std::string& desFilePath, bool overrite = true);
 };
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "crypto/api.h"
 
+#include "crypto/api_topics.h"
 #include "crypto/base64.h"
 #include "crypto/crypt_util.h"
 #include "crypto/cxxtea.h"
@@ -53,6 +54,8 @@ void DeclareSignedData(Api& api) {
 
 void DeclareCryptoApi(Api& api) {
     DeclareSignedData(api);
+    DeclareCiphers(api);
+    DeclareArchives(api);
 }
 
 }  // namespace corvane

@@ -1,5 +1,6 @@
 #include "host/api.h"
 
+#include "host/api_topics.h"
 #include "host/lua_env_util.h"
 #include "script/api.h"
 
@@ -55,6 +56,9 @@ void DeclareEnvironment(Api& api) {
 
 void DeclareHostApi(Api& api) {
     DeclareEnvironment(api);
+    DeclareBoundTables(api);
+    DeclareStartUp(api);
+    DeclareAnimatorHooks(api);
 }
 
 }  // namespace corvane

@@ -1,9 +1,14 @@
 #include "platform/api.h"
 
+#include "platform/api_topics.h"
+
 #include "script/api.h"
 
 namespace corvane {
 
-void DeclarePlatformApi(Api&) {}
+void DeclarePlatformApi(Api& api) {
+    DeclareNativeBridges(api);
+    DeclareLauncherBridge(api);
+}
 
 }  // namespace corvane

@@ -27,7 +27,9 @@ void AddOverload(Method& method, std::string name, bool isStatic, const detail::
         method.overloads.emplace_back(Overload{binding->call,
                                                {binding->parameters, binding->parameterCount},
                                                binding->resultCount,
-                                               binding->changesStruct});
+                                               binding->changesStruct,
+                                               {},
+                                               binding->fast});
     for (const MemberOption& option : options) {
         if (option.defaultValue) overload.defaults.push_back(*option.defaultValue);
     }

@@ -4,6 +4,7 @@
 
 #include "base/global.h"
 #include "script/containers.h"
+#include "script/fast_call.h"
 
 namespace corvane {
 
@@ -38,6 +39,7 @@ struct Binding {
     size_t resultCount;
     bool changesStruct;
     const Shape* result;
+    FastCall fast;
 };
 
 template <class T>
@@ -103,7 +105,13 @@ struct Signature {
 
     template <auto F, size_t... I>
     static constexpr Binding Bind(std::index_sequence<I...>) {
-        return {Call<F, I...>, kParameters, sizeof...(P), Out::kCount, kChangesStruct<P...>, Out::kShape};
+        return {Call<F, I...>,
+                kParameters,
+                sizeof...(P),
+                Out::kCount,
+                kChangesStruct<P...>,
+                Out::kShape,
+                FastCallOf<F, R, P...>()};
     }
 
     template <auto F>
@@ -156,7 +164,7 @@ struct FieldAccess<Self, M> {
         }
     }
 
-    static decltype(auto) GetGlobal() { return Expose(Global<C>().*M, nullptr); }
+    static decltype(auto) GetGlobal() { return Expose(Global<C>().*M, static_cast<const Object*>(nullptr)); }
     static void SetGlobal(T value) { Global<C>().*M = std::move(value); }
 };
 

@@ -2,7 +2,11 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <memory>
+
+#include "script/fast_call.h"
+#include "script/modules.h"
 
 namespace corvane {
 namespace {
@@ -12,6 +16,7 @@ char typeTables;  // Type to its table, and back.
 char metatables;  // Type to the metatable of its instances.
 char instances;   // Pool slot to script value; weak.
 char makeAccessors;
+char makeShortRoad;
 
 constexpr char kInstanceTag = 0;
 
@@ -41,11 +46,16 @@ struct BoundMethod {
     LuaState* state;
     const Method* method;
     int skipped;  ///< Leading arguments that are not the method's: a metamethod gets the type's table.
+    // The short road, when the method has one overload that offers it.
+    detail::FastCall fast = nullptr;
+    int arguments = 0;  ///< The stack count for which the short road is tried.
+    int results = 0;
+    bool numbersStored = false;  ///< In `LuaState::callNumbers`, by a Lua function in front.
 };
 
 // Member look-up is written in Lua so that the JIT compiler folds it into the calling code.
 constexpr std::string_view kPrelude = R"lua(
-    local keysOf = ...
+    local keysOf, ffi, numbersAddress = ...
     local rawpairs, rawipairs, type = pairs, ipairs, type
 
     local function nextElement(view, index)
@@ -70,18 +80,49 @@ constexpr std::string_view kPrelude = R"lua(
         end
     end
 
-    return function(members, getters, setters, getOther, setOther)
+    -- Puts a function in front of a method's short road that checks its numbers and booleans and hands them
+    -- over in `numbers`, where the compiler can fold all of that into the calling code. Other arguments
+    -- stay on the stack, and the short road checks them itself. Anything else takes the long road.
+    local numbers, select, load, concat = ffi.cast("double*", numbersAddress), select, load, table.concat
+    local roads = {}
+    local function makeShortRoad(kinds, fast, slow)
+        local road = roads[kinds]
+        if not road then
+            local names, objects, tests, stores = {}, {}, {}, {}
+            for i = 1, #kinds do
+                local kind, name = kinds:sub(i, i), "a" .. i
+                names[i] = name
+                if kind == "o" then
+                    objects[#objects + 1] = name
+                else
+                    local slot = "numbers[" .. #stores .. "] = "
+                    tests[#tests + 1] = " and type(" .. name .. (kind == "n" and ") == 'number'" or ") == 'boolean'")
+                    stores[#stores + 1] = slot .. (kind == "n" and name or name .. " and 1 or 0")
+                end
+            end
+            road = load("local fast, slow, numbers, type, select = ... return function(...) local " ..
+                concat(names, ", ") .. " = ... if select('#', ...) == " .. #kinds .. concat(tests) .. " then " ..
+                concat(stores, " ") .. " return fast(" .. concat(objects, ", ") .. ") end return slow(...) end",
+                "=[host]")
+            roads[kinds] = road
+        end
+        return road(fast, slow, numbers, type, select)
+    end
+
+    return makeShortRoad, function(members, getters, setters, getOther, setOther)
+        -- Accessors are tail calls, which keep the compiled code from returning through this frame.
         return {
             __index = function(self, key)
                 local member = members[key]
                 if member ~= nil then return member end
                 local getter = getters[key]
-                if getter then return (getter(self)) end
+                if getter then return getter(self) end
                 return (getOther(self, key, members))
             end,
             __newindex = function(self, key, value)
                 local setter = setters[key]
-                if setter then setter(self, value) else setOther(self, key, value) end
+                if setter then return setter(self, value) end
+                setOther(self, key, value)
             end,
             __metatable = false,
         }
@@ -210,10 +251,82 @@ int CallBound(lua_State* L) {
     return Dispatch(L, *bound.state, *bound.method, 1 + bound.skipped);
 }
 
-void PushMethod(lua_State* L, const Method& method, int skipped) {
+/// The kinds of an overload's parameters, as the Lua function in front of the short road spells them: 'n'
+/// for a number, 'b' for a boolean, 'o' for anything else.
+std::string KindsOf(const Overload& overload) {
+    std::string kinds;
+    for (const Shape* shape : overload.parameters) {
+        const bool number = shape->kind == Shape::Kind::Number || shape->kind == Shape::Kind::Integer;
+        kinds += number ? 'n' : shape->kind == Shape::Kind::Bool ? 'b' : 'o';
+    }
+    return kinds;
+}
+
+/// Puts back on the stack the numbers and booleans that the Lua function in front had stored, for the long
+/// road. Nothing has run since they were stored.
+void RestoreArguments(lua_State* L, const BoundMethod& bound) {
+    const std::string kinds = KindsOf(bound.method->overloads[0]);
+    const int objects = lua_gettop(L);
+    luaL_checkstack(L, kinds.size(), bound.method->name.c_str());
+    int object = 0;
+    const double* number = bound.state->callNumbers;
+    for (const char kind : kinds) {
+        if (kind == 'o') lua_pushvalue(L, ++object);
+        if (kind == 'n') lua_pushnumber(L, *number++);
+        if (kind == 'b') lua_pushboolean(L, *number++ != 0);
+    }
+    for (int i = 0; i < objects; ++i) lua_remove(L, 1);
+}
+
+/// Tries the short road, and takes the long one when an argument does not allow it.
+int CallFast(lua_State* L) {
+    const auto& bound = *static_cast<BoundMethod*>(lua_touserdata(L, lua_upvalueindex(1)));
+    if (lua_gettop(L) == bound.arguments) {
+        bool failed = false;
+        try {
+            const LuaState::HostCall call(*bound.state, L);
+            const double* numbers = bound.numbersStored ? bound.state->callNumbers : nullptr;
+            if (bound.fast(L, 1 + bound.skipped, numbers)) return bound.results;
+        } catch (const std::exception& error) {
+            PushError(L, error);
+            failed = true;
+        }
+        // Raised outside the handler, since a Lua error unwinds as an exception of its own.
+        if (failed) return lua_error(L);
+        if (bound.numbersStored) RestoreArguments(L, bound);
+    }
+    return Guarded<CallBound>(L);
+}
+
+void PushBound(lua_State* L, const Method& method, int skipped, bool numbersStored) {
     LuaState& state = LuaState::Of(L);
-    new (lua_newuserdata(L, sizeof(BoundMethod))) BoundMethod{&state, &method, skipped};
-    lua_pushcclosure(L, Guarded<CallBound>, 1);
+    auto* bound = new (lua_newuserdata(L, sizeof(BoundMethod))) BoundMethod{&state, &method, skipped};
+    if (method.overloads.size() == 1 && method.overloads[0].fast) {
+        const Overload& overload = method.overloads[0];
+        bound->fast = overload.fast;
+        bound->arguments = skipped + static_cast<int>(overload.parameters.size());
+        bound->results = static_cast<int>(overload.resultCount);
+        if (numbersStored) {
+            bound->arguments = std::ranges::count(KindsOf(overload), 'o');
+            bound->numbersStored = true;
+        }
+    }
+    lua_pushcclosure(L, bound->fast ? CallFast : Guarded<CallBound>, 1);
+}
+
+/// A function that calls `method`. `skipped` leading arguments are not the method's: a metamethod gets the
+/// type's table.
+void PushMethod(lua_State* L, const Method& method, int skipped) {
+    const bool fast = method.overloads.size() == 1 && method.overloads[0].fast && skipped == 0;
+    const std::string kinds = fast ? KindsOf(method.overloads[0]) : "";
+    const auto numbers = std::ranges::count(kinds, 'n') + std::ranges::count(kinds, 'b');
+    if (numbers == 0 || numbers > LuaState::kCallNumbers) return PushBound(L, method, skipped, false);
+
+    PushRegistered(L, makeShortRoad);
+    PushString(L, kinds);
+    PushBound(L, method, skipped, true);
+    PushBound(L, method, skipped, false);
+    lua_call(L, 3, 1);
 }
 
 [[noreturn]] void RefuseMember(lua_State* L, const TypeInfo& type, bool isStatic, bool assigning) {
@@ -383,6 +496,56 @@ void BuildTypeTable(lua_State* L, const TypeInfo& type) {
 
 }  // namespace
 
+namespace detail {
+
+bool FastRead(lua_State* L, int first, const double* numbers, const FastParameter* parameters, int count,
+              FastSlot* slots) {
+    int index = first;
+    for (int i = 0; i < count; ++i) {
+        switch (parameters[i].kind) {
+            case FastParameter::Kind::Number:
+                if (numbers) {
+                    slots[i].number = *numbers++;
+                    break;
+                }
+                if (lua_type(L, index) != LUA_TNUMBER) return false;
+                slots[i].number = lua_tonumber(L, index++);
+                break;
+            case FastParameter::Kind::Bool:
+                if (numbers) {
+                    slots[i].flag = *numbers++ != 0;
+                    break;
+                }
+                if (lua_type(L, index) != LUA_TBOOLEAN) return false;
+                slots[i].flag = lua_toboolean(L, index++);
+                break;
+            case FastParameter::Kind::Object: {
+                const ObjectInstance* instance = AsObjectInstance(ToInstance(L, index++));
+                const TypeInfo* wanted = *parameters[i].type;
+                if (!instance || !Alive(instance->object) || !wanted || !instance->type->IsA(*wanted))
+                    return false;
+                slots[i].object = instance->object;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void FastPushNumber(lua_State* L, double number) {
+    lua_pushnumber(L, number);
+}
+
+void FastPushInteger(lua_State* L, int64_t integer) {
+    PushInteger(L, integer);
+}
+
+void FastPushBool(lua_State* L, bool flag) {
+    lua_pushboolean(L, flag);
+}
+
+}  // namespace detail
+
 void OpenBinding(lua_State* L) {
     for (char* table : {&typeTables, &metatables}) {
         lua_newtable(L);
@@ -397,8 +560,12 @@ void OpenBinding(lua_State* L) {
 
     LoadHostChunk(L, kPrelude);
     lua_pushcfunction(L, Guarded<KeysOf>);
-    lua_call(L, 1, 1);
+    lua_pushcfunction(L, OpenFfi);
+    lua_call(L, 0, 1);
+    lua_pushlightuserdata(L, LuaState::Of(L).callNumbers);
+    lua_call(L, 3, 2);
     Register(L, makeAccessors);
+    Register(L, makeShortRoad);
 
     PushType(L, Registry::Root());
     lua_setglobal(L, "Host");

@@ -62,6 +62,11 @@ public:
     ObjectPool objects;
     std::vector<ScriptEnv::ModuleLoader> loaders;
 
+    /// Where compiled script code leaves the numbers of a call on the binding's short road, which reads them
+    /// before anything else runs.
+    static constexpr int kCallNumbers = 16;
+    double callNumbers[kCallNumbers] = {};
+
 private:
     void RunProtected(void (*body)(void*, lua_State*), void* context);
     void CloseWhenIdle();

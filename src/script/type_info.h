@@ -7,6 +7,8 @@
 #include "base/ordered_map.h"
 #include "script/shape.h"
 
+struct lua_State;
+
 namespace corvane {
 
 /// One C++ function behind a member. For an instance member, the object is the first parameter.
@@ -19,6 +21,8 @@ struct Overload {
     size_t resultCount;
     bool changesStruct;           ///< It writes to the struct that is its first argument.
     std::vector<Value> defaults;  ///< Of the last parameters.
+    /// Takes a call straight from the script stack when every argument allows; may be null.
+    bool (*fast)(lua_State* L, int first, const double* numbers) = nullptr;
 };
 
 class Method {

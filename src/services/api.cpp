@@ -10,6 +10,7 @@ void DeclareServicesApi(Api& api) {
     DeclareInterfaceHelpers(api);
     DeclareScrollLists(api);
     DeclareSmallComponents(api);
+    DeclareStores(api);
 }
 
 }  // namespace corvane

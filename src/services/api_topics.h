@@ -11,5 +11,6 @@ void DeclareSceneHelpers(Api& api);
 void DeclareInterfaceHelpers(Api& api);
 void DeclareScrollLists(Api& api);
 void DeclareSmallComponents(Api& api);
+void DeclareStores(Api& api);
 
 }  // namespace corvane

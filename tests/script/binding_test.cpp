@@ -33,6 +33,11 @@ std::string Greet(const Animal& animal, const std::string& word, int times) {
     return animal.Sound() + word + std::to_string(times);
 }
 
+// Numbers, a boolean and objects in turn, which calls hand over in two ways.
+double Mix(const Animal& animal, int count, Object& other, bool flag, double fraction) {
+    return animal.age + count + fraction + (flag ? 100 : 0) + (&other == &animal ? 1000 : 0);
+}
+
 void DeclareZoo(Api& api) {
     api.Class<Animal>("Zoo.Animal")
         .Constructor<>()
@@ -55,6 +60,7 @@ void DeclareZoo(Api& api) {
     api.StaticClass("Zoo.Keeper")
         .Constant("Limit", 7)
         .Extension<Greet>("Greet", Default("!"), Default(2))
+        .Extension<Mix>("Mix")
         .Static("Which", [](int) { return "integer"; })
         .Static("Which", [](double) { return "number"; })
         .Static("Which", [](const std::string&) { return "text"; })
@@ -103,7 +109,8 @@ TEST_F(BindingTest, CarriesEveryKindOfMember) {
         end
         dog.onFed = function(grams) dog.age = grams end
         dog:Feed(12)
-        eq(dog.age, 12))";
+        eq(dog.age, 12)
+        eq({dog:Mix(1, dog, true, 0.5), Keeper.Mix(dog, -1, Keeper(), false, 0)}, {1113.5, 11}))";
     Run(checks);
     Run("coroutine.wrap(function() coroutine.yield() end)(); coroutine.wrap(function() " + checks +
         " end)()");
@@ -136,6 +143,18 @@ TEST_F(BindingTest, ErrorsNameTheMemberWhatItExpectsAndWhatItGot) {
         {"Host.Time.time = 1", "Time.time cannot be assigned"},
         {"Host.Timer()", "Timer has no constructor"},
         {"dog.onFed = function() dog:Feed(1) end; dog:Feed(1)", "stack overflow"},
+        {"dog:Mix(1.5, dog, true, 0)",
+         "test:1: Zoo.Animal.Mix expects (integer, Object, boolean, number), "
+         "got (number 1.5, Zoo.Dog, boolean, number 0)"},
+        {"Keeper.Mix(dog, 1, dog, nil, 0)", "got (Zoo.Dog, number 1, Zoo.Dog, nil, number 0)"},
+        {"Keeper.Mix(dog, 1, 2, true, 0)", "got (Zoo.Dog, number 1, number 2, boolean, number 0)"},
+        {"dog:Mix(1, dog, true)", "got (number 1, Zoo.Dog, boolean)"},
+        {"dog:Mix(1, dog, true, 0, 0)", "got (number 1, Zoo.Dog, boolean, number 0, number 0)"},
+        {"local gone = Host.SceneObject('gone'); Host.EngineObject.DestroyImmediate(gone); dog:Mix(1, gone, "
+         "true, 0)",
+         "got (number 1, destroyed SceneObject, boolean, number 0)"},
+        {"local gone = Host.SceneObject('gone'); Host.EngineObject.DestroyImmediate(gone); return gone.name",
+         "test:1: EngineObject.name: the SceneObject has been destroyed"},
     };
     for (const auto& [code, message] : cases) Run("fails([[" + message + "]], function() " + code + " end)");
 }

@@ -73,6 +73,9 @@ void HostTest::StartGame() {
     game.emplace(options);
     FileUtil::Init();
     LuaEnvUtil::Init();
+    // What the game says about its own start is not the test's business, but a start that fails is.
+    const std::lock_guard lock(logMutex);
+    std::erase_if(logLines, [](const std::string& line) { return line.starts_with("[info]"); });
 }
 
 void HostTest::TearDown() {

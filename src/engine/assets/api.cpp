@@ -1,6 +1,8 @@
 #include "engine/api.h"
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/assets/text_asset.h"
 #include "engine/scene/scene_data.h"
 #include "script/api.h"
@@ -17,6 +19,45 @@ void DeclareAssetsApi(Api& api) {
                         [](const AssetFile& file) { return AssetList{New<TextAsset>(file.bytes)}; });
     }
     Assets::AddKind(".prefab", [](const AssetFile& file) { return AssetList{ReadPrefab(file)}; });
+    Assets::AddKind(".atlas", ReadSpriteAtlas);
+    Assets::AddKind(AssetBundle::kManifestName,
+                    [](const AssetFile& file) { return AssetList{AssetBundleManifest::Parse(file)}; });
+
+    api.Class<AssetBundle, EngineObject>("AssetBundle")
+        .Static<AssetBundle::LoadFromFile>("LoadFromFile", Default(0))
+        .Static<AssetBundle::LoadFromMemory>("LoadFromMemory")
+        .Static<AssetBundleCreateRequest::LoadFromFile>("LoadFromFileAsync", Default(0))
+        .Static<AssetBundleCreateRequest::LoadFromMemory>("LoadFromMemoryAsync")
+        .Static<AssetBundle::GetAllLoadedAssetBundles>("GetAllLoadedAssetBundles")
+        .Static<AssetBundle::UnloadAllAssetBundles>("UnloadAllAssetBundles")
+        .Method<&AssetBundle::Contains>("Contains")
+        .Method<&AssetBundle::GetAllAssetNames>("GetAllAssetNames")
+        .Method<&AssetBundle::LoadAsset>("LoadAsset", Default(TypeOf<EngineObject>()))
+        .Method<&AssetBundle::LoadAssetWithSubAssets>("LoadAssetWithSubAssets", Default(TypeOf<EngineObject>()))
+        .Method<&AssetBundle::LoadAllAssets>("LoadAllAssets", Default(TypeOf<EngineObject>()))
+        .Method("LoadAssetAsync",
+                [](AssetBundle& bundle, std::string name, const TypeInfo& type) {
+                    return AssetBundleRequest::Start(bundle, std::move(name), type, false);
+                })
+        .Method("LoadAssetWithSubAssetsAsync",
+                [](AssetBundle& bundle, std::string name, const TypeInfo& type) {
+                    return AssetBundleRequest::Start(bundle, std::move(name), type, true);
+                })
+        .Method<&AssetBundle::Unload>("Unload");
+
+    api.Class<AssetBundleManifest, EngineObject>("AssetBundleManifest")
+        .Method<&AssetBundleManifest::GetAllAssetBundles>("GetAllAssetBundles")
+        .Method<&AssetBundleManifest::GetDirectDependencies>("GetDirectDependencies")
+        .Method<&AssetBundleManifest::GetAllDependencies>("GetAllDependencies");
+
+    api.Class<AsyncOperation>("AsyncOperation")
+        .Property<&AsyncOperation::isDone>("isDone")
+        .Property<&AsyncOperation::progress>("progress");
+    api.Class<AssetBundleCreateRequest, AsyncOperation>("AssetBundleCreateRequest")
+        .Property<&AssetBundleCreateRequest::assetBundle>("assetBundle");
+    api.Class<AssetBundleRequest, AsyncOperation>("AssetBundleRequest")
+        .Property<&AssetBundleRequest::asset>("asset")
+        .Property<&AssetBundleRequest::allAssets>("allAssets");
 }
 
 }  // namespace corvane

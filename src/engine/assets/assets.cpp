@@ -42,9 +42,11 @@ public:
 AssetList LoadFile(const AssetFile& file) {
     const std::string name = file.path.substr(file.path.rfind('/') + 1);
     const size_t dot = std::min(name.rfind('.'), name.size());
-    const auto loader = TheKinds().loaders.find(ToLower(name.substr(dot)));
+    const auto& loaders = TheKinds().loaders;
+    auto loader = loaders.find(name);
+    if (loader == loaders.end()) loader = loaders.find(ToLower(name.substr(dot)));
     const AssetList assets =
-        loader == TheKinds().loaders.end() ? AssetList{ReadDataAsset(file)} : loader->second(file);
+        loader == loaders.end() ? AssetList{ReadDataAsset(file)} : loader->second(file);
     for (const auto& asset : assets) {
         if (asset->name().empty()) asset->SetName(name.substr(0, dot));
     }

@@ -47,7 +47,8 @@ public:
     using BuiltinSource = Ref<EngineObject> (*)(const std::string& name, const TypeInfo& type);
 
     // Called while the types are declared; these last for the process.
-    /// A file whose extension, such as ".png", has no loader is a data asset.
+    /// A file whose extension, such as ".png", has no loader is a data asset. A whole file name, such as
+    /// "AssetBundleManifest", may have a loader of its own, which goes before that of its extension.
     static void AddKind(const std::string& extension, Loader loader);
     static void AddBuiltinSource(BuiltinSource source);
 

@@ -1,0 +1,55 @@
+#include "engine/animation/animator_controller.h"
+
+#include <algorithm>
+#include <array>
+
+namespace corvane {
+namespace {
+
+// CRC-32, as names are hashed everywhere else.
+constexpr auto kCrcTable = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}();
+
+void CollectClips(const AnimatorStateMachine& machine, std::vector<AnimationClip*>& clips) {
+    for (const auto& state : machine.states) {
+        AnimationClip* clip = state ? state->motion.get() : nullptr;
+        if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
+    }
+    for (const auto& child : machine.stateMachines) {
+        if (child) CollectClips(*child, clips);
+    }
+}
+
+}  // namespace
+
+int StringToHash(std::string_view name) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : name) crc = kCrcTable[(crc ^ c) & 0xFF] ^ (crc >> 8);
+    return static_cast<int>(crc ^ 0xFFFFFFFFu);
+}
+
+bool AnimatorStateInfo::IsName(const std::string& name) const {
+    const int hash = StringToHash(name);
+    return hash == fullPathHash || hash == shortNameHash;
+}
+
+bool AnimatorStateInfo::IsTag(const std::string& tag) const {
+    return StringToHash(tag) == tagHash;
+}
+
+std::vector<AnimationClip*> AnimatorController::animationClips() const {
+    std::vector<AnimationClip*> clips;
+    for (const auto& layer : layers) {
+        if (layer && layer->stateMachine) CollectClips(*layer->stateMachine, clips);
+    }
+    return clips;
+}
+
+}  // namespace corvane

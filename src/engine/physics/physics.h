@@ -1,0 +1,55 @@
+#pragma once
+
+#include <utility>
+
+#include "base/math.h"
+#include "script/object.h"
+
+namespace corvane {
+
+class Collider;
+
+enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
+
+/// Where a query met a collider. An empty one has no collider.
+class RaycastHit : public Object {
+public:
+    Ref<Collider> collider;
+    Vector3 point{};
+    Vector3 normal{};
+    float distance = 0;
+};
+
+/// Queries of the 3D colliders, and the switch for overlap events of both kinds.
+///
+/// Colliders are brought up to date with their transforms only when a query runs, or in the fixed step
+/// while someone listens for overlaps; otherwise they cost nothing.
+class Physics {
+public:
+    /// Every layer but "Ignore Raycast".
+    static constexpr int kDefaultRaycastLayers = -5;
+
+    /// The nearest hit within `maxDistance`, on the layers of `layerMask`.
+    static std::pair<bool, Ref<RaycastHit>> Raycast(Ray ray, float maxDistance = kInfinity,
+                                                    int layerMask = kDefaultRaycastLayers,
+                                                    QueryTriggerInteraction triggers = {});
+    /// The first collider that a box, turned by `orientation`, meets when swept from `center` along
+    /// `direction` for at most `maxDistance`.
+    static std::pair<bool, Ref<RaycastHit>> BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction,
+                                                    Quaternion orientation = kNoRotation,
+                                                    float maxDistance = kInfinity,
+                                                    int layerMask = kDefaultRaycastLayers,
+                                                    QueryTriggerInteraction triggers = {});
+
+    /// Whether queries hit triggers when they say `UseGlobal`.
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
+
+    /// Overlaps are found, and their events raised as messages in the fixed step, only while something
+    /// listens. Each `Add` needs its `Remove`.
+    static void AddOverlapListener();
+    static void RemoveOverlapListener();
+    static bool listening();
+};
+
+}  // namespace corvane

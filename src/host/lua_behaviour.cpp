@@ -1,0 +1,130 @@
+#include "host/lua_behaviour.h"
+
+#include <algorithm>
+
+#include "engine/physics/physics.h"
+#include "engine/scene/time.h"
+
+namespace corvane {
+namespace {
+
+using enum BoundEvent;
+
+constexpr BoundEvent kMainKeys[] = {
+    Awake,
+    Start,
+    Update,
+    FixedUpdate,
+    LateUpdate,
+    OnApplicationFocus,
+    OnApplicationPause,
+    OnApplicationQuit,
+    OnBecameInvisible,
+    OnBecameVisible,
+    OnDestroy,
+    OnDisable,
+    OnEnable,
+    OnValidate,
+    OnTransformChildrenChanged,
+    OnTransformParentChanged,
+    OnAnimEvent,
+};
+
+constexpr auto kFullKeys = [] {
+    std::array<BoundEvent, static_cast<int>(OnPostRender)> keys{};
+    for (int i = 0; i < static_cast<int>(OnPostRender); ++i) keys[i] = static_cast<BoundEvent>(i);
+    return keys;
+}();
+
+constexpr BoundEvent kRenderKeys[] = {OnPostRender,  OnPreCull,      OnPreRender,
+                                      OnRenderImage, OnRenderObject, OnWillRenderObject};
+
+constexpr BoundEvent kCut1Keys[] = {Awake, Start, OnDestroy};
+
+constexpr BoundEvent kCut2Keys[] = {
+    Awake,
+    Start,
+    OnApplicationFocus,
+    OnApplicationPause,
+    OnApplicationQuit,
+    OnBecameInvisible,
+    OnBecameVisible,
+    OnDestroy,
+    OnDisable,
+    OnEnable,
+    OnValidate,
+    OnTransformChildrenChanged,
+    OnTransformParentChanged,
+    OnAnimEvent,
+};
+
+constexpr BoundEvent kPhysicsKeys[] = {
+    OnCollisionEnter, OnCollisionEnter2D, OnCollisionExit, OnCollisionExit2D,
+    OnCollisionStay,  OnCollisionStay2D,  OnTriggerEnter,  OnTriggerEnter2D,
+    OnTriggerExit,    OnTriggerExit2D,    OnTriggerStay,   OnTriggerStay2D,
+};
+
+constexpr BoundEvent kClearedWithUpdate[] = {OnDestroy, Update, Start};
+constexpr BoundEvent kCleared[] = {OnDestroy, Start};
+
+const BoundKeys kBehaviour{kMainKeys, {}, kClearedWithUpdate};
+const BoundKeys kFullBehaviour{kFullKeys, kRenderKeys, kClearedWithUpdate, true};
+const BoundKeys kCut1{kCut1Keys, {}, kCleared};
+const BoundKeys kCut2{kCut2Keys, {}, kCleared};
+
+}  // namespace
+
+LuaBehaviour::LuaBehaviour() : BoundTableComponent(kBehaviour) {}
+
+void LuaBehaviour::Update() {
+    Throttled(BoundEvent::Update, updateInterval, lastUpdateTime);
+}
+
+void LuaBehaviour::LateUpdate() {
+    Throttled(BoundEvent::LateUpdate, lateUpdateInterval, lastLateUpdateTime);
+}
+
+// The time is taken before the call, so that a failing function is not retried until the interval passes.
+void LuaBehaviour::Throttled(BoundEvent event, float interval, float& last) {
+    if ((!bound() && !keys().perFrameWithoutTable) || !Slot(event)) return;
+    const float now = Time::time();
+    if (now - last < interval) return;
+    last = now;
+    const LuaFunctionRef function = Slot(event);
+    function.Call(this);
+}
+
+LuaFullBehaviour::LuaFullBehaviour() : LuaBehaviour(kFullBehaviour) {}
+
+LuaFullBehaviour::~LuaFullBehaviour() {
+    if (listening_) Physics::RemoveOverlapListener();
+}
+
+void LuaFullBehaviour::OnEnable() {
+    LuaBehaviour::OnEnable();
+    UpdateListening();
+}
+
+void LuaFullBehaviour::OnDisable() {
+    LuaBehaviour::OnDisable();
+    UpdateListening();
+}
+
+void LuaFullBehaviour::OnSlotsChanged() {
+    UpdateListening();
+}
+
+void LuaFullBehaviour::UpdateListening() {
+    const bool wanted = isActiveAndEnabled() && std::ranges::any_of(kPhysicsKeys, [this](BoundEvent event) {
+                            return !Slot(event).empty();
+                        });
+    if (wanted == listening_) return;
+    listening_ = wanted;
+    wanted ? Physics::AddOverlapListener() : Physics::RemoveOverlapListener();
+}
+
+LuaBehaviourCut1::LuaBehaviourCut1() : BoundTableComponent(kCut1) {}
+
+LuaBehaviourCut2::LuaBehaviourCut2() : BoundTableComponent(kCut2) {}
+
+}  // namespace corvane

@@ -1,0 +1,168 @@
+#pragma once
+
+// The short road of a call: arguments read straight off the Lua stack, without `Value`s. It serves members
+// whose parameters and result are all numbers, booleans, enumerations and live objects, which is what most
+// calls in a frame are. Private to the binding; api.h instantiates it.
+
+#include <concepts>
+#include <limits>
+#include <tuple>
+#include <type_traits>
+
+#include "script/type_info.h"
+
+struct lua_State;
+
+namespace corvane::detail {
+
+/// What the short road takes for one parameter.
+struct FastParameter {
+    enum class Kind : uint8_t { Number, Bool, Object };
+    Kind kind;
+    const TypeInfo* const* type = nullptr;  ///< Of an object.
+};
+
+union FastSlot {
+    double number;
+    bool flag;
+    Object* object;
+};
+
+/// Reads one argument for each parameter, or fails before reading them all. Objects come from the stack,
+/// from `first` on. So do numbers and booleans, unless the Lua code in front of the call has checked them
+/// and stored them in `numbers`, in order (a boolean as 0 or 1).
+bool FastRead(lua_State* L, int first, const double* numbers, const FastParameter* parameters, int count,
+              FastSlot* slots);
+
+void FastPushNumber(lua_State* L, double number);
+void FastPushInteger(lua_State* L, int64_t integer);
+void FastPushBool(lua_State* L, bool flag);
+
+/// One parameter of the short road. `From` fails for anything that the long road would have to fit,
+/// convert or refuse; the long road then takes the call and explains a refusal.
+template <class P>
+struct FastArgument {
+    static constexpr bool kSupported = false;
+};
+
+template <std::floating_point P>
+struct FastArgument<P> {
+    static constexpr bool kSupported = true;
+    static constexpr FastParameter kParameter{FastParameter::Kind::Number};
+    bool From(const FastSlot& slot) {
+        value = static_cast<P>(slot.number);
+        return true;
+    }
+    P Get() const { return value; }
+    P value{};
+};
+
+template <class P>
+requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct FastArgument<P> {
+    using Integer =
+        std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
+    using Limits = std::numeric_limits<Integer>;
+    static constexpr bool kSupported = true;
+    static constexpr FastParameter kParameter{FastParameter::Kind::Number};
+
+    bool From(const FastSlot& slot) {
+        // 64-bit parameters also take cdata beyond 2^53, which only the long road reads.
+        constexpr double kMin = sizeof(Integer) < 8 ? Limits::min() : Limits::is_signed ? -0x1p53 : 0;
+        constexpr double kMax = sizeof(Integer) < 8 ? Limits::max() : 0x1p53;
+        if (!(slot.number >= kMin && slot.number <= kMax)) return false;
+        const auto integer = static_cast<Integer>(slot.number);
+        value = static_cast<P>(integer);
+        return static_cast<double>(integer) == slot.number;
+    }
+    P Get() const { return value; }
+    P value{};
+};
+
+template <>
+struct FastArgument<bool> {
+    static constexpr bool kSupported = true;
+    static constexpr FastParameter kParameter{FastParameter::Kind::Bool};
+    bool From(const FastSlot& slot) {
+        value = slot.flag;
+        return true;
+    }
+    bool Get() const { return value; }
+    bool value = false;
+};
+
+template <class T>
+requires std::derived_from<std::remove_const_t<T>, Object>
+struct FastArgument<T&> {
+    static constexpr bool kSupported = true;
+    static constexpr FastParameter kParameter{FastParameter::Kind::Object,
+                                              &declaredType<std::remove_const_t<T>>};
+    bool From(const FastSlot& slot) {
+        object = static_cast<T*>(slot.object);
+        return true;
+    }
+    T& Get() const { return *object; }
+    T* object = nullptr;
+};
+
+template <class R>
+constexpr bool kFastResult = std::is_void_v<R> || std::is_arithmetic_v<R> || std::is_enum_v<R>;
+
+template <class R>
+void FastPush(lua_State* L, const R& result) {
+    if constexpr (std::same_as<R, bool>) {
+        FastPushBool(L, result);
+    } else if constexpr (std::is_floating_point_v<R>) {
+        FastPushNumber(L, result);
+    } else {
+        FastPushInteger(L, static_cast<int64_t>(result));
+    }
+}
+
+/// Calls `F` with the arguments from `first` on, which must be exactly as many as it has parameters, and
+/// pushes its result. False, before anything has run, when an argument is not for the short road.
+template <auto F, class R, class... P, size_t... I>
+bool CallFast(lua_State* L, int first, const double* numbers, std::index_sequence<I...>) {
+    // One more than needed, since arrays cannot be empty.
+    static constexpr FastParameter kParameters[] = {FastArgument<P>::kParameter..., {}};
+    FastSlot slots[sizeof...(P) + 1];
+    std::tuple<FastArgument<P>...> arguments;
+    if (!FastRead(L, first, numbers, kParameters, sizeof...(P), slots)) return false;
+    if (!(std::get<I>(arguments).From(slots[I]) && ...)) return false;
+
+    const auto call = [&]() -> decltype(auto) {
+        if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
+            return [](auto& self, auto&&... rest) -> decltype(auto) {
+                return (self.*F)(std::forward<decltype(rest)>(rest)...);
+            }(std::get<I>(arguments).Get()...);
+        } else {
+            return F(std::get<I>(arguments).Get()...);
+        }
+    };
+    if constexpr (std::is_void_v<R>) {
+        call();
+    } else {
+        FastPush<std::remove_cvref_t<R>>(L, call());
+    }
+    return true;
+}
+
+using FastCall = bool (*)(lua_State* L, int first, const double* numbers);
+
+template <auto F, class R, class... P>
+struct FastCaller {
+    static bool Call(lua_State* L, int first, const double* numbers) {
+        return CallFast<F, R, P...>(L, first, numbers, std::index_sequence_for<P...>());
+    }
+};
+
+/// Null for a member that only the long road can call.
+template <auto F, class R, class... P>
+constexpr FastCall FastCallOf() {
+    if constexpr ((FastArgument<P>::kSupported && ...) && kFastResult<std::remove_cvref_t<R>>) {
+        return FastCaller<F, R, P...>::Call;
+    } else {
+        return nullptr;
+    }
+}
+
+}  // namespace corvane::detail

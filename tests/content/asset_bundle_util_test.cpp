@@ -1,0 +1,157 @@
+#include "base/files.h"
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+/// Bundles packed with the zip tool into the package, and a package-info file that describes them.
+class BundleTest : public HostTest {
+protected:
+    /// Packs `files` (entry name and content) into the package file `bundle`, after `prefix` junk bytes.
+    void PackBundle(const std::string& bundle, const std::vector<std::pair<std::string, std::string>>& files,
+                    size_t prefix = 0) {
+        const TemporaryFolder stage;
+        for (const auto& [name, content] : files) stage.Write(name, content);
+        const std::string archive = stage / "bundle.zip";
+        ASSERT_EQ(Shell("cd " + stage.path() + " && zip -qr bundle.zip . -x bundle.zip").exitCode, 0);
+        const std::string bytes = std::string(prefix, 'x') + ReadFile(archive);
+        WritePackage(bundle, bytes);
+    }
+
+    void WriteInfo(const std::string& allBundles, const std::string& assets) {
+        WritePackage("info.json",
+                     R"({"AssetPath2BundlePath": {)" + assets + R"(}, "AllBundles": {)" + allBundles + "}}");
+        Run(R"(Util = Host.AssetBundleUtil; Util.Init(); Util.InitPackagesInfo({"info.json"}))");
+    }
+};
+
+TEST_F(BundleTest, LoadsInEveryModeWithItsFallBack) {
+    PackBundle("assets/plain.bundle", {{"Assets/a.txt", "plain"}});
+    PackBundle("assets/shifted.bundle", {{"Assets/a.txt", "shifted"}}, 16);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("encrypt": "obfuscate", "offset": 16)", "assets/shifted.bundle"},
+        {R"("encrypt": "obfuscate", "offset": 7)", "assets/plain.bundle"},
+        {R"("encrypt": "none", "offset": 16)", "assets/shifted.bundle"},
+        {R"("encrypt": "none", "offset": 0)", "assets/plain.bundle"},
+        {R"("encrypt": "other", "offset": 0)", "assets/plain.bundle"},
+        {R"("encrypt": "obfuscate", "offset": 99999999)", "assets/plain.bundle"},
+        {R"("encrypt": "obfuscate", "offset": -5)", "assets/plain.bundle"},
+    };
+    for (const auto& [entry, path] : cases) {
+        SCOPED_TRACE(entry);
+        WriteInfo(std::string("\"") + path + "\": {" + entry + "}", std::string("\"Assets/a.txt\": \"") + path + "\"");
+        Run(R"(
+            local bundle = Util.Load(")" + std::string(path) + R"(")
+            assert(bundle, "no bundle")
+            eq(bundle:LoadAsset("Assets/a.txt").text, ")" + (std::string(path).find("shifted") != std::string::npos ? "shifted" : "plain") + R"(")
+            eq(Util.LoadStringFromFilePath("Assets/a.txt"), bundle:LoadAsset("Assets/a.txt").text))");
+    }
+    // No entry at all: the whole file is read and loaded from memory.
+    WriteInfo("", R"("Assets/a.txt": "assets/plain.bundle")");
+    Run(R"(eq(Util.LoadStringFromFilePath("Assets/a.txt"), "plain"))");
+}
+
+TEST_F(BundleTest, LoadsDependenciesFromTheRootManifestInOrder) {
+    PackBundle("assets/root.bundle", {{"AssetBundleManifest", R"({"assets/a.bundle": ["assets/c.bundle", "assets/b.bundle"],
+        "assets/b.bundle": ["assets/c.bundle", "assets/a.bundle"], "assets/c.bundle": []})"}});
+    for (const char* name : {"a", "b", "c"}) {
+        PackBundle(std::string("assets/") + name + ".bundle",
+                   {{std::string("Assets/") + name + ".txt", name}, {std::string("Assets/") + name + "2.txt", name}});
+    }
+    WriteInfo(R"("assets/root.bundle": {"encrypt": "none", "offset": 0})",
+              R"("Assets/a.txt": "assets/a.bundle", "Assets/a2.txt": "assets/a.bundle", "Assets/b.txt": "assets/b.bundle")");
+    Run(R"(
+        Util.SetRootAssetBundle(Util.Load("assets/root.bundle"))
+        eq(Util.GetAllDependencyBundlePath("assets/a.bundle"), {"assets/c.bundle", "assets/b.bundle"})
+        eq(Util.GetAllDependencyBundlePath("assets/a.bundle", false), {"assets/c.bundle", "assets/b.bundle"})
+        eq(Util.GetAllDependencyBundlePaths({"assets/c.bundle", "assets/b.bundle"}), {"assets/c.bundle", "assets/a.bundle", "assets/b.bundle"})
+        eq(Util.GetAllAssetBundleNames(), {"assets/a.bundle", "assets/b.bundle", "assets/c.bundle"})
+
+        eq(Util.LoadAsset(Host.TextAsset, "Assets/a.txt", false, false), nil)
+        eq(Util.LoadAsset(Host.TextAsset, "Assets/a.txt").text, "a")
+        eq(Util.GetLoadedBundlePaths(), {"assets/root.bundle", "assets/a.bundle", "assets/c.bundle", "assets/b.bundle"})
+        eq(Util.LoadAssetObject(Host.TextAsset, "Assets/a2.txt").text, "a")
+        eq(Util.GetLoadedBundleCount(), 4)
+
+        Util.UnloadBundles({"assets/a.bundle", "assets/a.bundle", "assets/b.bundle"})
+        eq(Util.LoadAssetObject(Host.TextAsset, "Assets/a.txt"), nil)
+        Util.UnloadAllLoadedBundles()
+        eq({Util.GetLoadedBundleCount(), #Util.GetAllDependencyBundlePath("assets/a.bundle")}, {0, 0}))");
+    EXPECT_THAT(TakeLog(), Contains("[info] UnloadBundles:CountCount=2"));
+}
+
+TEST_F(BundleTest, AsynchronousLoadsCompleteInALaterFrame) {
+    PackBundle("assets/a.bundle", {{"Assets/a.txt", "a"}, {"Assets/b.json", "{}"}});
+    WriteInfo(R"("assets/a.bundle": {"encrypt": "obfuscate", "offset": 0})",
+              R"("Assets/a.txt": "assets/a.bundle")");
+    Run(R"(
+        calls, note = recorder()
+        eq(Util.Load("assets/a.bundle", true, function(path, bundle) note("bundle", path, bundle ~= nil) end), nil)
+        eq(Util.Load("assets/missing.bundle", false, note), nil)
+        eq(calls, {"assets/missing.bundle nil"}))");
+    RunUntil("#calls == 2");
+    Run(R"(
+        eq(calls[2], "bundle assets/a.bundle true")
+        eq(Util.LoadAsset(Host.TextAsset, "Assets/a.txt", true, true, true, function(name, asset) note(name, asset.text) end), nil)
+        eq(#calls, 2))");
+    Frames(1);
+    Run(R"(eq(calls[3], "Assets/a.txt a"))");
+    EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/missing.bundle"));
+}
+
+TEST_F(BundleTest, DamagedBundlesAndPackageInfoAreReported) {
+    WritePackage("assets/broken.bundle", "PK\3\4 and then nothing of an archive");
+    WriteInfo(R"("assets/broken.bundle": {"encrypt": "none", "offset": 3}, "assets/x.bundle": {"encrypt": "none", "offset": 1.5})",
+              "");
+    Run(R"(
+        eq(Util.Load("assets/broken.bundle"), nil)
+        eq(Util.bundleInfoConfigs["assets/x.bundle"].offset, 0))");
+    EXPECT_THAT(TakeLog(), Contains("[info] Load asset bundle fail:assets/broken.bundle"));
+
+    WritePackage("bad.json", R"({"AssetPath2BundlePath": {"Assets/a": "b"}})");
+    WritePackage("worse.json", "{not json");
+    Run(R"(
+        fails("AllBundles", Util.InitPackagesInfo, {"bad.json"})
+        eq(Util.FindAssetBundlePathOfAsset("Assets/a"), "b")
+        fails("worse.json", Util.InitPackagesInfo, {"worse.json"})
+        eq(Util.FilterAssetPaths("ASSETS/"), {"Assets/a"})
+        eq(Util.FilterAssetPaths("("), {})
+        eq(Util.GetBundlePathsFromManifestString("x\n- Assets/a.png\n- Assets/long\n name.txt\n- Assets/end.txt"),
+           {"Assets/a.png", "Assets/longname.txt"}))");
+    EXPECT_THAT(TakeLog(), Contains(StartsWith("[error] FilterAssetPaths exeception:")));
+}
+
+TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
+    // A 2x2 PNG.
+    const std::string png = Shell("printf 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII=' | base64 -d").output;
+    const auto atlas = [](const char* names) {
+        return std::string(R"({"texture": "Assets/t.png", "sprites": [)") + names + "]}";
+    };
+    PackBundle("assets/s.bundle", {{"Assets/t.png", png},
+                                   {"Assets/one.atlas", atlas(R"({"name": "coin", "rect": [0, 0, 1, 1]})")},
+                                   {"Assets/two.atlas", atlas(R"({"name": "coin", "rect": [1, 1, 1, 1]}, {"name": "gem", "rect": [0, 0, 2, 2]})")}});
+    WriteInfo("", R"("Assets/one.atlas": "assets/s.bundle", "Assets/two.atlas": "assets/s.bundle", "Assets/none.atlas": "assets/none.bundle")");
+    Run(R"(
+        local Sprites = Host.SpriteAtlasManager
+        calls, note = recorder()
+        Sprites.AddSpriteFramesWithFile("Assets/one.atlas", false, note)
+        Sprites.AddSpriteFramesWithFile("Assets/two.atlas", false, note)
+        Sprites.AddSpriteFramesWithFile("Assets/two.atlas", false, note)
+        Sprites.AddSpriteFramesWithFile("Assets/none.atlas", false, note)
+        eq(calls, {"Assets/one.atlas", "Assets/two.atlas", "Assets/two.atlas", "Assets/none.atlas"})
+        eq(Sprites.GetSprite("coin").rect, Host.Rect(1, 1, 1, 1))
+        eq(Sprites.GetSpriteFilesInCache(), {"Assets/one.atlas", "Assets/two.atlas"})
+        eq(Sprites.RemoveSpriteFramesFromFile("Assets/one.atlas"), true)
+        eq({Sprites.GetSprite("coin"), Sprites.GetSprite("gem") ~= nil}, {nil, true})
+        Util.UnloadAllLoadedBundles())");
+    Frames(1);
+    Run(R"(
+        local Sprites = Host.SpriteAtlasManager
+        eq(Sprites.RemoveInvalidSpriteFrames(), 1)
+        eq(Sprites.RemoveSpriteFramesFromFileByPattern("TWO"), 1)
+        fails("", Sprites.GetSpriteFilesInCacheByPattern, "("))");
+    EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/none.bundle"));
+}
+
+}  // namespace
+}  // namespace corvane

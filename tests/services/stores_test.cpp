@@ -1,0 +1,162 @@
+#include "base/files.h"
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+class StoresTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Names();
+    }
+
+    void Names() {
+        Run("UserDefault, Prefs, data = Host.UserDefault, Host.PlayerPrefsExt, "
+            "Host.Application.persistentDataPath");
+    }
+};
+
+TEST_F(StoresTest, PreferencesOutliveTheGameAndSaveOnQuit) {
+    Run(R"(
+        Prefs.SetIntExt("coins", 42)
+        Prefs.SetFloatExt("volume", 0.25)
+        Prefs.SetStringExt("name", "鱼")
+        Prefs.SetFloatExt("far", math.huge)
+        eq({Prefs.GetIntExt("coins"), Prefs.GetFloatExt("volume"), Prefs.GetStringExt("name")}, {42, 0.25, "鱼"})
+        eq({Prefs.GetIntExt("missing"), Prefs.GetIntExt("missing", 7), Prefs.GetStringExt("missing"),
+            Prefs.GetFloatExt("name", 1.5)}, {0, 7, "", 1.5})
+        Prefs.SetIntExt("gone", 1)
+        Prefs.DeleteKeyExt("gone")
+        eq({Prefs.HasKeyExt("coins"), Prefs.HasKeyExt("gone")}, {true, false})
+    )");
+    StartGame();
+    Names();
+    Run(R"(
+        eq({Prefs.GetIntExt("coins"), Prefs.GetFloatExt("volume"), Prefs.GetStringExt("name"), Prefs.GetFloatExt("far")},
+           {42, 0.25, "鱼", math.huge})
+        Prefs.DeleteAllExt()
+        Prefs.SaveExt()
+    )");
+    EXPECT_EQ(ReadFile(data / "preferences.json"), "{}");
+}
+
+TEST_F(StoresTest, UnreadablePreferencesAreKeptAside) {
+    WriteData("preferences.json", "{broken");
+    StartGame();
+    Names();
+    Run(R"(eq(Prefs.HasKeyExt("x"), false))");
+    EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("[warning] The preferences in")));
+    EXPECT_EQ(ReadFile(data / "preferences.json.unreadable"), "{broken");
+}
+
+TEST_F(StoresTest, UserDefaultWritesItsDocumentAndReadsItBack) {
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath("settings/user.xml")
+        eq(store.path, data .. "/settings/user.xml")
+        store:SetStringForKey("1st", "a")
+        store:SetBoolForKey("music", true)
+        store:SetIntegerForKey("level", -12)
+        store:SetFloatForKey("third", 1 / 3)
+        store:SetDoubleForKey("tenth", 0.1)
+        store:SetDoubleForKey("huge", 123456789)
+        store:SetStringForKey("empty", "")
+        store:SetStringForKey("text", " <&> 魚\t")
+        store:SetStringForKey("text", "line\nbreak & <tag>")
+        eq(store:GetStringForKey("_1st"), "a")
+        eq(store:GetStringForKey("empty", "default"), "")
+        Host.FileUtil.CreateDirectory(data .. "/settings")
+        store:Save()
+    )");
+    EXPECT_EQ(ReadFile(data / "settings/user.xml"),
+              "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n"
+              "<userDefaultRoot>\n"
+              "  <_1st>a</_1st>\n"
+              "  <music>true</music>\n"
+              "  <level>-12</level>\n"
+              "  <third>0.3333333</third>\n"
+              "  <tenth>0.1</tenth>\n"
+              "  <huge>1.234568E+08</huge>\n"
+              "  <empty></empty>\n"
+              "  <text>line\nbreak &amp; &lt;tag&gt;</text>\n"
+              "</userDefaultRoot>\n");
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/settings/user.xml")
+        eq({store:GetStringForKey("1st"), store:GetBoolForKey("music"), store:GetIntegerForKey("level"),
+            store:GetDoubleForKey("tenth"), store:GetStringForKey("text")},
+           {"a", true, -12, 0.1, "line\nbreak & <tag>"})
+        near(store:GetFloatForKey("third"), 1 / 3, 1e-7)
+        near(store:GetDoubleForKey("third"), 0.3333333, 1e-12)
+        eq({store:HasKey("empty"), store:GetStringForKey("empty", "default"), store:GetIntegerForKey("empty", 5)},
+           {true, "default", 5})
+        eq(store:GetAllKeyValues(),
+           '{"_1st":"a","music":"true","level":"-12","third":"0.3333333","tenth":"0.1","huge":"1.234568E+08","text":"line\\nbreak & <tag>"}')
+        store:DeleteKey("music")
+        eq({store:HasKey("music"), store:GetBoolForKey("music", true)}, {false, true})
+        store:DeleteAllKeys()
+        eq(store:GetAllKeyValues(), "{}")
+    )");
+}
+
+TEST_F(StoresTest, ValueTextsParseAsTheirTypes) {
+    Run(R"(
+        local store = UserDefault.CreateFromContent([[<userDefaultRoot>
+            <word>True</word> <n> +7 </n> <grouped>1,234.5</grouped> <exp>2.5e3</exp> <space> </space>
+        </userDefaultRoot>]])
+        eq({store:GetBoolForKey("word", true), store:GetIntegerForKey("word", 5), store:GetIntegerForKey("missing", 5)},
+           {false, 0, 5})
+        eq({store:GetIntegerForKey("n"), store:GetFloatForKey("grouped"), store:GetDoubleForKey("exp")}, {7, 1234.5, 2500})
+        eq(store:GetStringForKey("space"), " ")
+        store:Save()
+        eq(store.path, nil)
+    )");
+}
+
+TEST_F(StoresTest, DamagedOrForeignFilesGiveAnEmptyStoreThatSaveReplaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"not xml at all <", "[error] parse xml error:"},
+        {"<other><a>1</a></other>", "[info] failed to get root 'userDefaultRoot'"},
+    };
+    for (const auto& [content, logged] : cases) {
+        SCOPED_TRACE(content);
+        if (*content) WriteData("user.xml", content);
+        Run(R"(
+            local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+            eq(store:GetAllKeyValues(), "{}")
+            store:Save()
+        )");
+        if (*logged) {
+            EXPECT_THAT(TakeLog(), ElementsAre(StartsWith(logged)));
+        } else {
+            EXPECT_THAT(TakeLog(), IsEmpty());
+        }
+        EXPECT_EQ(ReadFile(data / "user.xml"), "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<userDefaultRoot />\n");
+    }
+    Run(R"(
+        eq(UserDefault.CreateFromContent("<other/>"), nil)
+        eq(UserDefault.CreateFromContent("<userDefaultRoot><a>1</a><a>2</a></userDefaultRoot>"):GetStringForKey("a"), "1")
+        fails("appears twice", function()
+            UserDefault.CreateFromContent("<userDefaultRoot><a>1</a><a>2</a></userDefaultRoot>"):GetAllKeyValues()
+        end)
+    )");
+    EXPECT_THAT(TakeLog(), ElementsAre("[info] failed to get root 'userDefaultRoot'"));
+}
+
+TEST_F(StoresTest, KeysAndValuesThatXmlCannotCarryAreRefused) {
+    Run(R"(
+        local store = UserDefault.CreateFromContent("<userDefaultRoot/>")
+        for _, key in ipairs({"", "two words", "ns:key", "a<b", "-dash", "\255"}) do
+            fails("no XML element name", store.SetStringForKey, store, key, "v")
+            fails("no XML element name", store.GetStringForKey, store, key)
+        end
+        for _, value in ipairs({"bell\7", "nul\0", "\255\254", "\239\191\190"}) do
+            fails("cannot carry", store.SetStringForKey, store, "k", value)
+        end
+        store:SetStringForKey("魚.ok-1", "v")
+        eq(store:GetAllKeyValues(), '{"魚.ok-1":"v"}')
+    )");
+}
+
+}  // namespace
+}  // namespace corvane
