@@ -10,6 +10,8 @@ void DeclareServicesApi(Api& api) {
     DeclareSceneHelpers(api);
     DeclareStores(api);
     DeclareInterfaceHelpers(api);
+    DeclareScrollLists(api);
+    DeclareSmallComponents(api);
 }
 
 }  // namespace corvane
