@@ -24,11 +24,6 @@ protected:
         hostWindow = launcher->LineAfter("window ").value_or("");
         ASSERT_TRUE(launcher->LineAfter("pipe "));
 
-        display = XOpenDisplay(nullptr);
-        gameWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 200, 0, 0, 0);
-        XMapWindow(display, gameWindow);
-        XSync(display, False);
-
         options.launcherArguments = {"/opt/fish hall/corvane",
                                      "-key",
                                      hostWindow,
@@ -38,7 +33,9 @@ protected:
                                      std::to_string(launcher->pid())};
         options.headless = false;
         HostTest::SetUp();
-        os::SetGameWindow(gameWindow);
+        // The game opened its own window, which host mode has put into the launcher's.
+        gameWindow = os::GameWindow();
+        ASSERT_NE(gameWindow, 0u);
         Run(R"(
             events, note = recorder()
             Host.NativeUtil.NativeLuaEventCallback = function(name, data)
@@ -47,10 +44,7 @@ protected:
             end)");
     }
 
-    void TearDown() override {
-        HostTest::TearDown();
-        XCloseDisplay(display);
-    }
+    void TearDown() override { HostTest::TearDown(); }
 
     /// What the launcher says next after `prefix`, while the game runs.
     std::string Await(const std::string& prefix) {
@@ -87,15 +81,14 @@ protected:
     TemporaryFolder runtime;
     std::optional<ChildProcess> launcher;
     std::string hostWindow;
-    Display* display = nullptr;
-    Window gameWindow = 0;
+    os::WindowHandle gameWindow = 0;
 };
 
 TEST_F(HostModeTest, LivesInTheLaunchersWindowAndTalksWithIt) {
     EXPECT_EQ(Await("got "), R"({"eventName":"PipeConnect","eventData":""})");
     EXPECT_EQ(Child(), std::to_string(gameWindow) + " 0 0 640 480");
     EXPECT_EQ(Eval<std::string>("Host.Screen.width .. 'x' .. Host.Screen.height"), "640x480");
-    EXPECT_THAT(TakeLog(), Contains("[info] SetWindowLong fail!")) << "the host's window is not the game's";
+    EXPECT_THAT(startLog, Contains("[info] SetWindowLong fail!")) << "the host's window is not the game's";
 
     Send(R"({"eventName":"WM_SIZE","eventData":"800X600","extra":1})");
     RunUntil("Host.Screen.width == 800 and Host.Screen.height == 600");

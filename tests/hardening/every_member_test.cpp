@@ -32,7 +32,7 @@ const std::vector<std::string> kHostile = {
     "''",
     "'\\0\\255'",
     "string.rep('x', 70000)",
-    "'../../corvane-probe'",
+    "'corvane-probe/sub/../x'",
     "{}",
     "{1, 'two', {}}",
     "function() error('probe') end",
