@@ -2,7 +2,7 @@
 #include "script/script_env.h"
 
 // Messages from a server, decoded as each type of a fixed schema, and encoded again from what they gave.
-CORVANE_FUZZ_TARGET(pb) {
+CORVANE_FUZZ_TARGET(pb_message) {
     using namespace corvane;
     const LuaFunctionRef decode(ScriptEnv::Current()->RunChunk(R"(
         local pb = require("pb")
