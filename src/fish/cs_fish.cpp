@@ -199,6 +199,8 @@ void CSFish::update() {
     if (!Alive(fish) || !fish->activeInHierarchy()) return;
     const Ref<CSFish> self = this;
     if (before_update_) before_update_();
+    // A hook that destroyed the fish has ended its update.
+    if (!Alive(fish) || !Alive(cardinal_spline_to)) return;
     on_change_rotate();
     update_aim_collider2d();
     update_normal_collider2d();
