@@ -408,6 +408,11 @@ CSFishMgr& CSFishMgr::Instance() {
     return *instance;
 }
 
+CSFishMgr* CSFishMgr::instance() {
+    CSFishMgr* existing = Global<FishClass>().instance;
+    return Alive(existing) ? existing : nullptr;
+}
+
 void CSFishMgr::AddFishForUpdate(CSFish* csFish) {
     if (csFish) csFish->walked_ = walk_;
     working_fishes_.push_back(csFish);

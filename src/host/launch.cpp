@@ -87,7 +87,8 @@ void Launch::RunGame() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
     Log::Info(fmt::format("load: game start at:{}:{}:{}", local.tm_min, local.tm_sec, milliseconds.count()));
 
     AssetBundleUtil::InitPackagesInfo({kPackagesInfo});

@@ -199,6 +199,11 @@ TEST_F(SceneHelpersTest, TransformSettersKeepTheOtherComponents) {
 }
 
 TEST_F(SceneHelpersTest, TagsShareOneSlotOfTheObjectsData) {
+    LoadScene(R"([{"name": "authored", "components": [
+        {"type": "CustomDataSet", "data": {"Tag": {"numberValue": 3, "stringValue": "three"}, "Other": {}}}]}])");
+    Run(R"(
+        local authored = Object.Find("authored")
+        eq({authored:GetTag(), authored:GetStringTag(), authored:GetCustomDataSet().Keys}, {3, "three", {"Tag", "Other"}}))");
     Run(R"(
         local object = Object("tagged")
         eq({object:GetTag(), object:GetStringTag(), object:GetCustomDataSet()}, {0, "", nil})
