@@ -435,9 +435,9 @@ void CSFishMgr::Update() {
             i = std::ssize(working_fishes_);
             continue;
         }
-        // With many fish the walk waits on memory: fetch the next two ahead of their turn.
-        if (i >= 2) __builtin_prefetch(working_fishes_[i - 2].get());
-        if (i >= 1 && working_fishes_[i - 1]) working_fishes_[i - 1]->PrefetchParts();
+        // With many fish the walk waits on memory: fetch the next ones ahead of their turn.
+        if (i >= 4) __builtin_prefetch(working_fishes_[i - 4].get());
+        if (i >= 2 && working_fishes_[i - 2]) working_fishes_[i - 2]->PrefetchParts();
         const Ref<CSFish> fish = working_fishes_[i];
         if (!fish) {
             working_fishes_.erase(working_fishes_.begin() + i);
