@@ -98,7 +98,8 @@ std::pair<bool, Ref<RaycastHit>> Physics::BoxCast(Vector3 center, Vector3 halfEx
     direction = Normalized(direction);
     const float length = std::min(maxDistance, kFarthest);
     PhysicsWorld* world = ExistingGlobal<PhysicsWorld>();
-    if (!world || !(length > 0) || direction == Vector3{} || !IsFinite(center) || !IsFinite(halfExtents))
+    if (!world || !(length > 0) || direction == Vector3{} || !IsFinite(center) || !IsFinite(halfExtents) ||
+        glm::any(glm::greaterThan(glm::abs(halfExtents), Vector3(kFarthest))))
         return {false, New<RaycastHit>()};
     world->Sync();
     const btBoxShape box(ToBullet(glm::abs(halfExtents)));

@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 #include "base/global.h"
 #include "engine/graphics/mesh.h"
 #include "engine/physics/physics.h"
@@ -16,6 +18,20 @@ btVector3 ToBullet(Vector3 v) {
 
 Vector3 FromBullet(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
+}
+
+// Bullet's broadphase has no use for sizes beyond this, nor for ones that are not finite.
+constexpr float kLargest = 1e7f;
+
+bool Sane(Vector3 v) {
+    return IsFinite(v) && glm::all(glm::lessThanEqual(glm::abs(v), Vector3(kLargest)));
+}
+
+/// A shape whose numbers Bullet can work with; any other collides with nothing.
+bool Usable(const ColliderShape& shape) {
+    if (!Sane(shape.center) || !Sane(shape.size)) return false;
+    if (shape.kind != ColliderShape::Kind::Mesh) return true;
+    return std::ranges::all_of(shape.mesh->vertices(), Sane);
 }
 
 template <class C>
@@ -192,10 +208,13 @@ void PhysicsWorld::Sync() {
         Entry& entry = *entries_[slot];
         const Collider& collider = *entry.collider;
         const Transform& transform = collider.transform();
-        const ColliderShape shape = collider.shape();
+        ColliderShape shape = collider.shape();
+        if (!Usable(shape)) shape = {};
         // Mesh colliders without a mesh, such as the boxes that mark parts of a model, cost one test.
-        if (shape.kind == ColliderShape::Kind::None && entry.built.kind == shape.kind && !entry.fresh) continue;
+        if (shape.kind == ColliderShape::Kind::None && entry.built.kind == shape.kind && !entry.fresh)
+            continue;
         const Vector3 scale = transform.lossyScale();
+        if (!Sane(scale)) shape = {};
         if (!(shape == entry.built) || glm::abs(scale) != glm::abs(entry.scale) || entry.fresh) {
             if (shape.mesh) {
                 entry.vertices = shape.mesh->vertices();
@@ -212,6 +231,12 @@ void PhysicsWorld::Sync() {
         const Quaternion rotation = transform.rotation();
         const Vector3 origin =
             transform.TransformPoint(shape.kind == ColliderShape::Kind::Mesh ? Vector3{} : shape.center);
+        if (!Sane(origin)) {
+            // Too far out for the broadphase: it takes no part until it comes back.
+            if (entry.inWorld) bullet_->world.removeCollisionObject(&entry.object);
+            entry.inWorld = false;
+            continue;
+        }
         entry.object.setWorldTransform(
             btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
         if (entry.inWorld) {
