@@ -72,10 +72,6 @@ void LuaBehaviour::Throttled(BoundEvent event, float interval, float& last) {
 
 LuaFullBehaviour::LuaFullBehaviour() : LuaBehaviour(kFullBehaviour) {}
 
-LuaFullBehaviour::~LuaFullBehaviour() {
-    if (listening_) Physics::RemoveOverlapListener();
-}
-
 void LuaFullBehaviour::OnEnable() {
     LuaBehaviour::OnEnable();
     UpdateListening();
@@ -94,9 +90,8 @@ void LuaFullBehaviour::UpdateListening() {
     const bool wanted = isActiveAndEnabled() && std::ranges::any_of(kPhysicsKeys, [this](BoundEvent event) {
                             return !Slot(event).empty();
                         });
-    if (wanted == listening_) return;
-    listening_ = wanted;
-    wanted ? Physics::AddOverlapListener() : Physics::RemoveOverlapListener();
+    if (wanted == static_cast<bool>(listening_)) return;
+    listening_ = wanted ? Physics::ListenForOverlaps() : nullptr;
 }
 
 LuaBehaviourCut1::LuaBehaviourCut1() : BoundTableComponent(kCut1) {}

@@ -8,9 +8,21 @@
 namespace corvane {
 namespace {
 
+struct Listeners : RefCounted {
+    int count = 0;
+};
+
 struct Settings {
     bool queriesHitTriggers = true;
-    int listeners = 0;
+    Ref<Listeners> listeners = New<Listeners>();
+};
+
+/// Counts itself among the listeners of the game in which it was made.
+struct ListenerToken : RefCounted {
+    explicit ListenerToken(Ref<Listeners> of) : listeners(std::move(of)) { ++listeners->count; }
+    ~ListenerToken() override { --listeners->count; }
+
+    Ref<Listeners> listeners;
 };
 
 // Bullet's precision ends long before infinity.
@@ -121,16 +133,12 @@ void Physics::SetQueriesHitTriggers(bool hit) {
     Global<Settings>().queriesHitTriggers = hit;
 }
 
-void Physics::AddOverlapListener() {
-    ++Global<Settings>().listeners;
-}
-
-void Physics::RemoveOverlapListener() {
-    if (Settings* settings = ExistingGlobal<Settings>()) --settings->listeners;
+Ref<RefCounted> Physics::ListenForOverlaps() {
+    return New<ListenerToken>(Global<Settings>().listeners);
 }
 
 bool Physics::listening() {
-    return Global<Settings>().listeners > 0;
+    return Global<Settings>().listeners->count > 0;
 }
 
 }  // namespace corvane

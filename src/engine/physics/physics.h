@@ -46,9 +46,8 @@ public:
     static void SetQueriesHitTriggers(bool hit);
 
     /// Overlaps are found, and their events raised as messages in the fixed step, only while something
-    /// listens. Each `Add` needs its `Remove`.
-    static void AddOverlapListener();
-    static void RemoveOverlapListener();
+    /// listens: while one of these tokens lives. A token of an earlier game counts for nothing.
+    static Ref<RefCounted> ListenForOverlaps();
     static bool listening();
 };
 
