@@ -58,6 +58,15 @@ Value RecordFor(Collider2D& receiver, Collider2D& other) {
     return Value::OfObject(record);
 }
 
+/// Most objects that overlap have nobody to tell; they cost no message and no record.
+bool HasReceiver(const SceneObject& object, const std::string& method) {
+    if (!object.activeInHierarchy()) return false;
+    for (const auto& component : object.components()) {
+        if (component->type().FindMethod(method)) return true;
+    }
+    return false;
+}
+
 template <class C>
 bool IsTriggerPair(const C& a, const C& b) {
     return a.isTrigger || b.isTrigger;
@@ -66,8 +75,8 @@ bool IsTriggerPair(const C& a, const C& b) {
 }  // namespace
 
 template <class C>
-void OverlapTracker<C>::Step(std::vector<Pair>& current, const char* const triggerEvents[3],
-                             const char* const collisionEvents[3]) {
+void OverlapTracker<C>::Step(std::vector<Pair>& current, const std::string (&triggerEvents)[3],
+                             const std::string (&collisionEvents)[3]) {
     enum Phase { kEnter, kStay, kExit };
     struct Due {
         Ref<C> a, b;
@@ -92,9 +101,9 @@ void OverlapTracker<C>::Step(std::vector<Pair>& current, const char* const trigg
 
     for (const Due& event : due) {
         const bool trigger = IsTriggerPair(*event.a, *event.b);
-        const char* method = (trigger ? triggerEvents : collisionEvents)[event.phase];
+        const std::string& method = (trigger ? triggerEvents : collisionEvents)[event.phase];
         for (auto [receiver, other] : {std::pair(event.a, event.b), std::pair(event.b, event.a)}) {
-            if (!Alive(receiver) || !Alive(other)) continue;
+            if (!Alive(receiver) || !Alive(other) || !HasReceiver(receiver->sceneObject(), method)) continue;
             const Ref<SceneObject> object = &receiver->sceneObject();
             object->SendMessage(method, trigger ? Value::OfObject(other) : RecordFor(*receiver, *other));
         }
@@ -275,8 +284,8 @@ void PhysicsWorld::FixedStep() {
         if (!touching || !a || !b) continue;
         current.push_back(a < b ? std::pair(a, b) : std::pair(b, a));
     }
-    static constexpr const char* kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    static constexpr const char* kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    static const std::string kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static const std::string kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     overlaps_.Step(current, kTrigger, kCollision);
 }
 

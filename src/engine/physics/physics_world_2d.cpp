@@ -164,9 +164,8 @@ void PhysicsWorld2D::FixedStep() {
         Finder finder{&tree_->tree, entry.get(), &current};
         tree_->tree.Query(&finder, tree_->tree.GetFatAABB(entry->proxy));
     }
-    static constexpr const char* kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-    static constexpr const char* kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D",
-                                                 "OnCollisionExit2D"};
+    static const std::string kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    static const std::string kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
     overlaps_.Step(current, kTrigger, kCollision);
 }
 
