@@ -9,7 +9,6 @@
 #include "engine/scene/time.h"
 #include "fish/cardinal_spline_to.h"
 #include "services/game_object_extend.h"
-#include "services/static_helpers.h"
 
 namespace corvane {
 namespace {
