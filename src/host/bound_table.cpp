@@ -119,6 +119,11 @@ LuaFunctionRef BoundTableComponent::GetLuaCallback(const std::string& key) const
     return event ? Slot(*event) : nullptr;
 }
 
+void BoundTableComponent::ReleaseResources() {
+    luaInstance_ = nullptr;
+    slots_ = {};
+}
+
 void BoundTableComponent::OnDestroy() {
     Forward(BoundEvent::OnDestroy);
     for (BoundEvent event : keys_.clearedOnDestroy) slots_[static_cast<int>(event)] = nullptr;

@@ -142,6 +142,11 @@ void Animator::OnDisable() {
     if (AnimationSystem* system = ExistingGlobal<AnimationSystem>()) std::erase(system->animators, this);
 }
 
+void Animator::ReleaseResources() {
+    controller_ = nullptr;
+    Bind();
+}
+
 void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
     controller_ = controller;
     Bind();

@@ -61,6 +61,8 @@ private:
     /// From a layer's own machine down to a state's; held, since scripts may change the controller.
     using Machines = std::vector<Ref<AnimatorStateMachine>>;
 
+    /// The behaviours' script functions may hold the animator: letting go of them ends the cycle.
+    void ReleaseResources() override;
     void Bind();
     void StepLayer(int index, float deltaTime);
     bool Enter(int index, AnimatorState& state, float time, Machines machines);
