@@ -14,6 +14,7 @@ struct Listeners : RefCounted {
 
 struct Settings {
     bool queriesHitTriggers = true;
+    bool queriesHitTriggers2D = true;
     Ref<Listeners> listeners = New<Listeners>();
 };
 
@@ -135,6 +136,24 @@ void Physics::SetQueriesHitTriggers(bool hit) {
 
 Ref<RefCounted> Physics::ListenForOverlaps() {
     return New<ListenerToken>(Global<Settings>().listeners);
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    PhysicsWorld2D* world = ExistingGlobal<PhysicsWorld2D>();
+    return world ? world->OverlapPoint(point, layerMask, queriesHitTriggers()) : std::vector<Collider2D*>{};
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    const std::vector<Collider2D*> found = OverlapPointAll(point, layerMask);
+    return found.empty() ? nullptr : found.front();
+}
+
+bool Physics2D::queriesHitTriggers() {
+    return Global<Settings>().queriesHitTriggers2D;
+}
+
+void Physics2D::SetQueriesHitTriggers(bool hit) {
+    Global<Settings>().queriesHitTriggers2D = hit;
 }
 
 bool Physics::listening() {

@@ -74,6 +74,7 @@ public:
 
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
+    std::vector<Collider2D*> OverlapPoint(Vector2 point, int layerMask, bool hitTriggers);
 
 private:
     struct Entry;

@@ -2,6 +2,8 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
+
 #include "base/global.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -167,6 +169,23 @@ void PhysicsWorld2D::FixedStep() {
     static const std::string kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
     static const std::string kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
     overlaps_.Step(current, kTrigger, kCollision);
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vector2 point, int layerMask, bool hitTriggers) {
+    std::vector<Collider2D*> found;
+    if (!IsFinite(Vector3(point, 0))) return found;
+    for (const auto& entry : entries_) Sync(*entry);
+    const b2Vec2 at(point.x, point.y);
+    const b2Transform identity(b2Vec2_zero, b2Rot(0));
+    for (const auto& entry : entries_) {
+        const Collider2D& collider = *entry->collider;
+        if (entry->proxy == b2_nullNode || !collider.sceneObject().IsOnLayers(layerMask)) continue;
+        if (collider.isTrigger && !hitTriggers) continue;
+        const bool inside = std::ranges::any_of(
+            entry->pieces, [&](const b2PolygonShape& piece) { return piece.TestPoint(identity, at); });
+        if (inside) found.push_back(entry->collider);
+    }
+    return found;
 }
 
 Collider2D::~Collider2D() {

@@ -84,6 +84,24 @@ TEST_F(PhysicsTest, RaysAndBoxesHitTheNearestColliderOnTheirLayers) {
         eq(Physics.Raycast(ray, 100, -1), false))");
 }
 
+TEST_F(PhysicsTest, PointsFindTheTwoDimensionalCollidersThatHoldThem) {
+    Run(R"(
+        local P = Host.Physics2D
+        local fish = body("fish", Host.PolygonCollider2D, 3, 0)
+        fish.points = {Vector2(-1, -1), Vector2(1, -1), Vector2(0, 0), Vector2(1, 1), Vector2(-1, 1)}
+        local bubble = body("bubble", Host.BoxCollider2D, 2.5, 0)
+        bubble.isTrigger = true
+        eq({P.OverlapPoint(Vector2(3.7, 0)), P.OverlapPoint(Vector2(3.5, 0.8)) == fish}, {nil, true})
+        eq(#P.OverlapPointAll(Vector2(2.6, 0)), 2)
+        P.queriesHitTriggers = false
+        eq(P.OverlapPointAll(Vector2(2.6, 0)), {fish})
+        fish.sceneObject.layer = 2
+        eq(P.OverlapPoint(Vector2(2.6, 0)), nil)
+        eq(P.OverlapPoint(Vector2(2.6, 0), 4), fish)
+        fish.enabled = false
+        eq(P.OverlapPoint(Vector2(2.6, 0), -1), nil))");
+}
+
 TEST_F(PhysicsTest, SizesAndPlacesBeyondReachCollideWithNothing) {
     Run(R"(
         local huge, nan = 1e30, 0 / 0
