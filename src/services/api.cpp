@@ -9,6 +9,9 @@ void DeclareServicesApi(Api& api) {
     DeclareFinders(api);
     DeclareSceneHelpers(api);
     DeclareStores(api);
+    DeclareInterfaceHelpers(api);
+    DeclareScrollLists(api);
+    DeclareSmallComponents(api);
 }
 
 }  // namespace corvane
