@@ -519,6 +519,14 @@ void RenderPipeline::SaveScreenshot(const std::string& path) {
         device.ReadPixels(&image, {0, 0, float(image.width()), float(image.height())});
     auto copy = New<Texture2D>(image.width(), image.height());
     copy->SetPixels(texels);
+    // The screen shows no transparency, whatever the shaders left in alpha.
+    for (int y = 0; y < copy->height(); ++y) {
+        for (int x = 0; x < copy->width(); ++x) {
+            Color c = copy->GetPixel(x, y);
+            c.a = 1;
+            copy->SetPixel(x, y, c);
+        }
+    }
     std::ofstream file(path, std::ios::binary);
     const std::string png = copy->EncodeToPNG();
     file.write(png.data(), png.size());

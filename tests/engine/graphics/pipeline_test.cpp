@@ -1,3 +1,4 @@
+#include "engine/assets/assets.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/volume.h"
 #include "engine/scene/scene_object.h"
@@ -194,6 +195,38 @@ TEST_F(PipelineTest, VolumesBlendIntoTheStackByPriorityAndWeight) {
         low.enabled = false)");
     Frames(1);
     Run("eq(glow.Intensity.value, 5)");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(PipelineTest, TexturesAndMaterialsLoadFromThePackageAndDraw) {
+    Run(R"(
+        local texture = Host.Texture2D(2, 2)
+        for x = 0, 1 do for y = 0, 1 do texture:SetPixel(x, y, Host.Color(0, 1, 0, 1)) end end
+        texture:Apply()
+        local r = quad("green", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        r.sharedMaterial:SetTexture("_MainTex", texture))");
+    Frames(1);
+    Run(R"(near(pixel(640, 360), Host.Color(0, 1, 0, 1), 0.01))");
+
+    Ref<Texture2D> image = New<Texture2D>(1, 1);
+    image->SetPixel(0, 0, {1, 0, 0, 1});
+    WritePackage("assets/red.png", image->EncodeToPNG());
+    WritePackage("assets/red.mat", R"({"type": "Material", "shader": "Unlit/Texture", "renderQueue": 2100,
+        "textures": {"_MainTex": "assets/red.png"}, "colors": {"_Color": [1, 1, 1, 0.5]}, "floats": {"_Cutoff": 0.25},
+        "shaderKeywords": ["_A"]})");
+    const auto material = Assets::Resolve("assets/red.mat", TypeOf<Material>()).get();
+    auto& loaded = static_cast<Material&>(*material);
+    EXPECT_EQ(loaded.renderQueue(), 2100);
+    EXPECT_EQ(loaded.GetColor("_Color"), (Color{1, 1, 1, 0.5f}));
+    EXPECT_EQ(loaded.GetFloat("_Cutoff"), 0.25f);
+    EXPECT_TRUE(loaded.IsKeywordEnabled("_A"));
+    ASSERT_TRUE(loaded.mainTexture());
+    EXPECT_EQ(static_cast<Texture2D*>(loaded.mainTexture())->GetPixel(0, 0), (Color{1, 0, 0, 1}));
 }
 
 }  // namespace
