@@ -533,6 +533,16 @@ void RenderPipeline::SaveScreenshot(const std::string& path) {
     if (!file) throw Error(fmt::format("cannot write the screenshot to {}", path));
 }
 
+void Camera::Render() {
+    PipelineState& state = State();
+    if (state.current) {
+        RenderPipeline::RenderSingleCamera(*state.current, *this);
+    } else {
+        RenderContext context;
+        RenderPipeline::RenderSingleCamera(context, *this);
+    }
+}
+
 void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
     if (material && !Alive(material)) return;
     PipelineState& state = State();

@@ -195,6 +195,30 @@ TEST_F(PipelineTest, VolumesBlendIntoTheStackByPriorityAndWeight) {
         low.enabled = false)");
     Frames(1);
     Run("eq(glow.Intensity.value, 5)");
+
+    // Profiles and volumes come from data as well.
+    WritePackage("assets/glow.asset", R"({"type": "VolumeProfile", "components": [
+        {"type": "TestGlow", "Intensity": {"value": 7, "overrideState": true}}]})");
+    LoadScene(R"([{"name": "eye", "components": [{"type": "Camera"}]},
+        {"name": "volume", "components": [{"type": "Volume", "priority": 5, "sharedProfile": "assets/glow.asset"}]}])");
+    Frames(1);
+    Run("eq({glow.Intensity.value, glow.On.value}, {7, false})");
+}
+
+TEST_F(PipelineTest, ACameraRendersOnRequestIntoItsTexture) {
+    Run(R"(
+        quad("red", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0))
+        local side = Host.SceneObject("side")
+        side.transform.position = Host.Vector3(0, 0, -5)
+        local view = side:AddComponent(Host.Camera)
+        view.targetTexture = Host.RenderTexture(64, 32, 24)
+        view.enabled = false
+        view:Render()
+        Host.RenderTexture.active = view.targetTexture)");
+    Run(R"(
+        near(pixel(32, 16), Host.Color(1, 0, 0, 1), 0.01)
+        near(pixel(1, 1), Host.Color(0.19, 0.3, 0.47, 0), 0.01)
+        Host.RenderTexture.active = nil)");
 }
 
 }  // namespace
