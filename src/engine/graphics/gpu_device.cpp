@@ -219,6 +219,9 @@ public:
         PrepareTarget(bound);
         glBindFramebuffer(GL_FRAMEBUFFER, bound.framebuffer.id);
         glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        // Clears keep to the viewport too, so that a camera of part of the screen leaves the rest alone.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
         target_ = &bound;
         targetIsInteger_ = FormatOf(bound).integer;
     }
@@ -292,6 +295,7 @@ public:
         RenderTexture& to = destination ? *destination : screen();
         PrepareTarget(from);
         PrepareTarget(to);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer.id);
         const bool depthOnly = FormatOf(from).depthOnly;
@@ -347,6 +351,7 @@ public:
         PrepareTarget(image);
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window->window, &width, &height);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, image.width(), image.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,

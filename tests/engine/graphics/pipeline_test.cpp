@@ -1,9 +1,9 @@
 #include "engine/assets/assets.h"
 #include "engine/graphics/render_pipeline.h"
+#include "engine/graphics/render_test.h"
 #include "engine/graphics/volume.h"
 #include "engine/scene/scene_object.h"
 #include "script/api.h"
-#include "support/host_test.h"
 
 namespace corvane {
 namespace {
@@ -53,42 +53,11 @@ public:
     int creations = 0;
 };
 
-class PipelineTest : public HostTest {
+class PipelineTest : public RenderTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        Run(R"(
-            function quad(name, color, position, queue)
-                local object = Host.SceneObject(name)
-                local mesh = Host.Mesh()
-                mesh.vertices = {Host.Vector3(-1, -1, 0), Host.Vector3(1, -1, 0), Host.Vector3(1, 1, 0),
-                                 Host.Vector3(-1, 1, 0)}
-                mesh.triangles = {0, 2, 1, 0, 3, 2}
-                object:AddComponent(Host.MeshFilter).sharedMesh = mesh
-                local material = Host.Material(Host.Shader.Find("Unlit/Texture"))
-                material:SetColor("_Color", color)
-                if queue then material.renderQueue = queue end
-                local renderer = object:AddComponent(Host.MeshRenderer)
-                renderer.sharedMaterial = material
-                object.transform.position = position
-                return renderer
-            end
-            local eye = Host.SceneObject("eye")
-            eye.tag = "MainCamera"
-            camera = eye:AddComponent(Host.Camera)
-            camera.clearFlags = Host.CameraClearFlags.SolidColor
-            camera.backgroundColor = Host.Color(0, 0, 1, 1)
-            eye.transform.position = Host.Vector3(0, 0, -5)
-            function pixel(x, y)
-                local texture = Host.Texture2D(1, 1)
-                texture:ReadPixels(Host.Rect(x, y, 1, 1), 0, 0)
-                return texture:GetPixel(0, 0)
-            end)");
-    }
-
-    Color Pixel(int x, int y) {
-        const std::vector<Color> texels = RenderPipeline::ReadPixels(nullptr, {float(x), float(y), 1, 1});
-        return texels.at(0);
+        RenderTest::SetUp();
+        Run("camera.backgroundColor = Host.Color(0, 0, 1, 1)");
     }
 };
 
@@ -153,6 +122,94 @@ TEST_F(PipelineTest, FeaturesRunTheirPassesInEventOrderForEveryCamera) {
     EXPECT_NEAR(centre.g, 1, 0.02);
     EXPECT_NEAR(corner.r, 1, 0.02);
     EXPECT_NEAR(corner.b, 0, 0.02);
+}
+
+/// Draws, after the transparents, the renderers whose shaders carry one light-mode tag, within a queue range
+/// and layer mask.
+class TaggedFeature : public RenderFeature {
+public:
+    struct Pass : RenderPass {
+        void Execute(RenderContext& context, const RenderingData& data) override {
+            DrawingSettings drawing;
+            drawing.shaderTags = {"GlobalLightMode"};
+            drawing.sortingCriteria = kSortCommonTransparent;
+            context.DrawRenderers(data, drawing, filter);
+        }
+        FilteringSettings filter;
+    };
+    void AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) override {
+        renderer.EnqueuePass(pass);
+    }
+    Ref<Pass> pass = New<Pass>();
+};
+
+TEST_F(PipelineTest, FilteredDrawsTakeRenderersByLightModeQueueAndLayer) {
+    Shader::Register(*Shader::Parse(R"(#shader Test/Tagged
+#default _Color 1 1 1 1
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform vec4 _Color;
+#pass Tagged LightMode=GlobalLightMode
+#vertex
+layout(location = 0) in vec3 in_position;
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0)); }
+#fragment
+out vec4 c;
+void main() { c = _Color; }
+)",
+                                    "tagged.glsl"));
+    auto feature = New<TaggedFeature>();
+    feature->pass->renderPassEvent = RenderPassEvent::AfterRenderingTransparents + 1;
+    auto data = New<RendererData>();
+    data->rendererFeatures.push_back(feature);
+    RenderPipeline::SetRendererData(data);
+    Run(R"(
+        tagged = quad("tagged", Host.Color(0, 1, 0, 1), Host.Vector3(0, 0, 0))
+        tagged.sharedMaterial.shader = Host.Shader.Find("Test/Tagged")
+        plain = quad("plain", Host.Color(1, 0, 0, 1), Host.Vector3(-1.5, 0, 0)))");
+    // Table: the filter, then whether the tagged quad shows; the plain quad always does.
+    struct Case {
+        FilteringSettings filter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {FilteringSettings{}, true},
+        {FilteringSettings::Opaque(), true},
+        {FilteringSettings::Transparent(), false},
+        {FilteringSettings{0, 5000, 2}, false},
+    };
+    for (const Case& c : cases) {
+        feature->pass->filter = c.filter;
+        Frames(1);
+        const Color centre = Pixel(640, 360);
+        EXPECT_EQ(centre.g > 0.5f, c.shown) << c.filter.renderQueueMin << " " << c.filter.layerMask;
+        EXPECT_NEAR(Pixel(640 - 230, 360).r, 1, 0.01);
+    }
+}
+
+TEST_F(PipelineTest, SortingLayersAndOrdersDecideWhatIsOnTop) {
+    Run(R"(
+        front = quad("front", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, -1), 3000, "Unlit/Transparent")
+        back = quad("back", Host.Color(0, 1, 0, 1), Host.Vector3(0, 0, 0), 3000, "Unlit/Transparent"))");
+    const std::tuple<int, int, bool> cases[] = {{0, 0, true}, {0, 1, false}, {-1, 0, false}};
+    for (const auto& [frontOrder, backOrder, frontOnTop] : cases) {
+        Run("front.sortingOrder, back.sortingOrder = " + std::to_string(frontOrder) + ", " +
+            std::to_string(backOrder));
+        Frames(1);
+        EXPECT_EQ(Pixel(640, 360).r > 0.5f, frontOnTop) << frontOrder << " " << backOrder;
+    }
+}
+
+TEST_F(PipelineTest, ACameraOfPartOfTheScreenClearsOnlyItsPart) {
+    Run(R"(
+        local corner = Host.SceneObject("corner"):AddComponent(Host.Camera)
+        corner.rect = Host.Rect(0, 0, 0.25, 0.25)
+        corner.depth = 1
+        corner.clearFlags = Host.CameraClearFlags.SolidColor
+        corner.backgroundColor = Host.Color(1, 1, 0, 1))");
+    Frames(1);
+    EXPECT_EQ(Pixel(10, 10), (Color{1, 1, 0, 1}));
+    EXPECT_EQ(Pixel(640, 360), (Color{0, 0, 1, 1}));
 }
 
 class Glow : public VolumeSetting {
