@@ -20,6 +20,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
 #include "os/window_messages.h"
+#include "os/window_system.h"
 
 namespace corvane {
 
@@ -33,6 +34,10 @@ struct GameWindow {
     Connection events = FrameLoop::On(FrameLoop::Phase::WindowEvents).Connect([] { PumpWindowEvents(); });
 
     ~GameWindow() {
+        // SDL waits for the server to confirm that the window is gone, which never comes for a window that
+        // the launcher took with it when it ended. The process then leaves the rest to the system.
+        const uint64_t handle = window ? NativeWindowOf(window) : 0;
+        if (handle && !os::ClientRect(handle)) return;
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
