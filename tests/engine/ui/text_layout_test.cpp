@@ -1,0 +1,80 @@
+#include "engine/ui/text_layout.h"
+#include "support/interface_test.h"
+
+namespace corvane {
+namespace {
+
+TEST(TextLayoutTest, DecodesUtf8AndReplacesWhatIsNoCharacter) {
+    const std::pair<std::string_view, std::u32string> cases[] = {
+        {"a\xC3\xA9\xE9\xB1\xBC\xF0\x9F\x90\x9F", U"aé鱼🐟"},
+        {"\xC3", U"\uFFFD"},                      // cut short
+        {"\xC0\xAF!", U"\uFFFD\uFFFD!"},          // overlong
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},
+    };
+    for (const auto& [text, codes] : cases) EXPECT_EQ(DecodeUtf8(text), codes) << text;
+}
+
+class TextTest : public InterfaceTest {
+protected:
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        Run(R"(
+            label = node("label", nil, {0, 0, 200, 100}):AddComponent(Host.Text)
+            label.fontSize = 20
+            -- The extent of the ink, from the non-empty quads.
+            function extent()
+                local _ = label.vertexCount
+                return label.preferredWidth, label.preferredHeight
+            end)");
+    }
+};
+
+TEST_F(TextTest, WrapsAtSpacesAlignsAndCutsLinesBelowTheRectangle) {
+    Run(R"(
+        label.text = "one two three four five six seven eight nine ten eleven twelve thirteen"
+        local _, wrapped = extent()
+        label.horizontalOverflow = Host.HorizontalWrapMode.Overflow
+        local wide, single = extent()
+        assert(wide > 200 and wrapped >= 3 * single, "wraps onto lines")
+        eq(label.vertexCount, 4 * #label.text)
+
+        -- Truncation drops whole lines from the end, and their vertices with them.
+        label.horizontalOverflow = Host.HorizontalWrapMode.Wrap
+        label.rectTransform.sizeDelta = V2(200, single * 2 + 1)
+        local kept = label.vertexCount
+        assert(kept < 4 * #label.text and kept % 4 == 0, "cut to two lines")
+        label.verticalOverflow = Host.VerticalWrapMode.Overflow
+        eq(label.vertexCount, 4 * #label.text))");
+}
+
+TEST_F(TextTest, MarkupTakesVerticesButNoRoomAndUnknownTagsStayText) {
+    Run(R"(
+        label.horizontalOverflow = Host.HorizontalWrapMode.Overflow
+        label.text = "bold"
+        local plain = label.preferredWidth
+        label.text = "<color=#ff000080>bold</color>"
+        near(label.preferredWidth, plain)
+        eq(label.vertexCount, 4 * 29)
+        label.text = "<b>bold</b>"
+        assert(label.preferredWidth > plain, "bold is wider")
+        label.text = "<blink>bold</blink>"
+        assert(label.preferredWidth > 3 * plain, "unknown tags are drawn")
+        label.supportRichText = false
+        label.text = "<b>bold</b>"
+        assert(label.preferredWidth > 2 * plain, "markup is text without rich text"))");
+}
+
+TEST_F(TextTest, SystemFontsAreFoundByNameWithAFallBack) {
+    Run(R"(
+        local named = Host.Font.CreateDynamicFontFromOSFont("DejaVu Sans", 30)
+        eq({named.name, named.fontSize}, {"DejaVu Sans", 30})
+        local missing = Host.Font.CreateDynamicFontFromOSFont("No Such Family: at all", 12)
+        eq(missing.name, "No Such Family: at all")
+        label.font, label.text = missing, "still drawn"
+        assert(label.preferredWidth > 0)
+        fails("is not a font", function() Host.Font.FromBytes("not a font") end))");
+}
+
+}  // namespace
+}  // namespace corvane
