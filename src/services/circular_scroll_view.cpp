@@ -291,7 +291,17 @@ void UICircularScrollView::DisposeAll() {
 
 void UICircularScrollView::OnDestroy() {
     DisposeAll();
-    if (Alive(m_ScrollRect)) m_ScrollRect->onValueChanged().RemoveAllListeners();
+    if (m_ScrollRect) m_ScrollRect->onValueChanged().RemoveAllListeners();
+}
+
+void UICircularScrollView::ReleaseResources() {
+    m_FuncOnButtonClickCallBack = nullptr;
+    m_ScrollRect = nullptr;
+    m_CellInfos.clear();
+    poolsObj.clear();
+    m_Content = nullptr;
+    m_ContentRectTrans = nullptr;
+    rectTrans = nullptr;
 }
 
 void UIUtils::SetActive(SceneObject* object, bool active) {

@@ -53,6 +53,14 @@ void ExpandCircularScrollView::Init(GroupFill fill, GroupFill click) {
     buttonPoolsObj.push_back(m_ExpandButton);
 }
 
+void ExpandCircularScrollView::ReleaseResources() {
+    UICircularScrollView::ReleaseResources();
+    m_ExpandInfos.clear();
+    buttonPoolsObj.clear();
+    m_FuncCallBackFunc = nullptr;
+    m_FuncOnClickCallBack = nullptr;
+}
+
 void ExpandCircularScrollView::DisposeAll() {
     UICircularScrollView::DisposeAll();
     m_FuncCallBackFunc = nullptr;

@@ -113,6 +113,12 @@ void FlipPageCircularScrollView::RaisePage(int page) {
     }
 }
 
+void FlipPageCircularScrollView::ReleaseResources() {
+    UICircularScrollView::ReleaseResources();
+    m_NavigationList.clear();
+    m_FuncOnClickCallBack = nullptr;
+}
+
 void FlipPageCircularScrollView::OnDestroy() {
     UICircularScrollView::OnDestroy();
     m_FuncOnClickCallBack = nullptr;
