@@ -1,4 +1,5 @@
 #include "engine/ui/text_layout.h"
+#include "base/files.h"
 #include "support/interface_test.h"
 
 namespace corvane {
@@ -63,6 +64,22 @@ TEST_F(TextTest, MarkupTakesVerticesButNoRoomAndUnknownTagsStayText) {
         label.supportRichText = false
         label.text = "<b>bold</b>"
         assert(label.preferredWidth > 2 * plain, "markup is text without rich text"))");
+}
+
+TEST_F(TextTest, FontsComeFromFontFilesInThePackage) {
+    WritePackage("assets/fonts/hall.ttf", ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    WritePackage("assets/fonts/broken.ttf", "not a font");
+    LoadScene(R"([{"name": "label", "components": [
+        {"type": "RectTransform"}, {"type": "Text", "text": "x", "font": "assets/fonts/hall.ttf"}]}])");
+    Run(R"(
+        local font = Host.SceneObject.Find("label"):GetComponent(Host.Text).font
+        eq(font.familyName, "DejaVu Sans")
+        assert(font ~= Host.Font.defaultFont))");
+    WritePackage("scenes/Broken.json", R"({"objects": [{"name": "label", "components": [
+        {"type": "RectTransform"}, {"type": "Text", "font": "assets/fonts/broken.ttf"}]}]})");
+    Run(R"(Host.SceneManager.LoadScene("Broken"))");
+    Frames();
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr("assets/fonts/broken.ttf is not a font that can be read")));
 }
 
 TEST_F(TextTest, SystemFontsAreFoundByNameWithAFallBack) {
