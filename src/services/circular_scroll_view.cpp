@@ -151,7 +151,7 @@ void UICircularScrollView::ShowList(int count) {
     const unsigned generation = ++generation_;
     const Ref<UICircularScrollView> held = this;
 
-    const int lines = (count + m_Row - 1) / m_Row;
+    const int lines = count / m_Row + (count % m_Row != 0);
     Vector2 size = m_ContentRectTrans->sizeDelta();
     Vector2 position = m_ContentRectTrans->anchoredPosition();
     if (vertical()) {

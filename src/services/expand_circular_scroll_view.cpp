@@ -18,7 +18,7 @@ int ParseIndex(std::string_view text) {
 }
 
 int Lines(int count, int row) {
-    return (count + row - 1) / row;
+    return count / row + (count % row != 0);
 }
 
 }  // namespace
