@@ -82,6 +82,19 @@ TEST_F(TextTest, FontsComeFromFontFilesInThePackage) {
     EXPECT_THAT(TakeLog(), Contains(HasSubstr("assets/fonts/broken.ttf is not a font that can be read")));
 }
 
+TEST_F(TextTest, ACharacterThatTheFontLacksComesFromAnInstalledFontThatHasIt) {
+    // The monospaced face has no Hebrew; the proportional one has.
+    const Ref<Font> mono = Font::CreateDynamicFontFromOSFont("DejaVu Sans Mono", 20);
+    const Ref<Font> sans = Font::CreateDynamicFontFromOSFont("DejaVu Sans", 20);
+    const Font::Glyph borrowed = mono->GetGlyph(U'\u05D0', 40, FontStyle::Normal);
+    const Font::Glyph own = sans->GetGlyph(U'\u05D0', 40, FontStyle::Normal);
+    EXPECT_EQ(borrowed.advance, own.advance);
+    EXPECT_EQ(borrowed.pixels.size(), own.pixels.size());
+    EXPECT_EQ(borrowed.bearing, own.bearing);
+    EXPECT_NE(mono->GetGlyph(U'a', 40, FontStyle::Normal).advance,
+              sans->GetGlyph(U'a', 40, FontStyle::Normal).advance);
+}
+
 TEST_F(TextTest, SystemFontsAreFoundByNameWithAFallBack) {
     Run(R"(
         local named = Host.Font.CreateDynamicFontFromOSFont("DejaVu Sans", 30)
