@@ -70,6 +70,13 @@ TEST_F(CanvasRenderTest, NeighboursWithOneMaterialAndTextureGoOutAsOneDraw) {
     EXPECT_NEAR(Pixel(125, 325).b, 1, 0.02);
 }
 
+TEST_F(InterfaceTest, ACanvasOverTheScreenNeedsNoCamera) {
+    Run(R"(image("white", nil, {10, 10, 20, 20}))");
+    Frames(1);
+    EXPECT_EQ(RenderPipeline::ReadPixels(nullptr, {15, 15, 1, 1}).at(0), kWhite);
+    EXPECT_EQ(RenderPipeline::ReadPixels(nullptr, {35, 15, 1, 1}).at(0), kBlack);
+}
+
 TEST_F(CanvasRenderTest, ACanvasBeforeACameraIsDrawnAndHitThroughIt) {
     Run(R"(
         local eye = Host.SceneObject("eye")
