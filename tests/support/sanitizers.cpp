@@ -16,3 +16,14 @@ extern "C" const char* __lsan_default_suppressions() {
            // The window system's session bus connection, which SDL opens and never closes.
            "leak:libdbus-1\n";
 }
+
+#include <cstdlib>
+
+namespace {
+
+// The software GL driver draws on the calling thread and keeps no shader cache on disk: threads of its own,
+// still at work at exit, can upset the leak check. The tests' pictures are small anyway.
+[[maybe_unused]] const bool kDriverOnOneThread =
+    setenv("LP_NUM_THREADS", "0", 0) == 0 && setenv("MESA_SHADER_CACHE_DISABLE", "true", 0) == 0;
+
+}  // namespace
