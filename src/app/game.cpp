@@ -23,6 +23,7 @@
 #include "render/api.h"
 #include "script/api.h"
 #include "services/api.h"
+#include "services/static_helpers.h"
 
 namespace corvane {
 namespace {
@@ -80,6 +81,7 @@ Game::~Game() {
 void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
+    DeviceUtil::init();
     if (!options_.headless) OpenGameWindow("Corvane", options_.width, options_.height);
     Launch::AddBuiltinScene();
     if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);

@@ -19,8 +19,13 @@
 #include "engine/scene/screen.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
+#include "os/window_messages.h"
+#include "os/window_system.h"
 
 namespace corvane {
+
+uint64_t NativeWindowOf(SDL_Window* window);
+
 namespace {
 
 struct GameWindow {
@@ -29,6 +34,10 @@ struct GameWindow {
     Connection events = FrameLoop::On(FrameLoop::Phase::WindowEvents).Connect([] { PumpWindowEvents(); });
 
     ~GameWindow() {
+        // SDL waits for the server to confirm that the window is gone, which never comes for a window that
+        // the launcher took with it when it ended. The process then leaves the rest to the system.
+        const uint64_t handle = window ? NativeWindowOf(window) : 0;
+        if (handle && !os::ClientRect(handle)) return;
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -184,11 +193,11 @@ public:
     ~GlDevice() override {
         compileShaderNow = nullptr;
         if (GpuGarbage* bin = ExistingGlobal<GpuGarbage>()) bin->deviceAlive = false;
-        // The context goes with its objects.
+        // The context goes with its objects. The display stays open for the next game of the process:
+        // the driver keeps state of its own that it would not give back anyway.
         if (display_ != EGL_NO_DISPLAY) {
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display_, context_);
-            eglTerminate(display_);
         }
     }
 
@@ -350,6 +359,12 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         target_ = nullptr;
         SDL_GL_SwapWindow(window->window);
+    }
+
+    bool CompileVariant(const Material& material, int pass) override {
+        const Shader* shader = material.shader();
+        return shader && pass >= 0 && pass < shader->passCount() &&
+               ProgramFor(*shader, pass, KeywordMask(*shader, material)) != 0;
     }
 
     size_t objectsCreated() const override { return created_; }
@@ -838,6 +853,14 @@ void OpenGameWindow(const std::string& title, int width, int height) {
     window.context = SDL_GL_CreateContext(window.window);
     if (!window.context) throw GraphicsUnavailable(fmt::format("no GL driver: {}", SDL_GetError()));
     SDL_GL_SetSwapInterval(1);
+
+    // The desktop layer gets the window; a request to close that nothing else answers ends the game.
+    if (const uint64_t handle = NativeWindowOf(window.window)) {
+        os::SetGameWindow(handle, [](os::WindowHandle, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
+            if (message == os::kCloseMessage) Application::Quit(0);
+            return 0;
+        });
+    }
 }
 
 void PumpWindowEvents() {
@@ -846,7 +869,13 @@ void PumpWindowEvents() {
     while (SDL_PollEvent(&event)) {
         const auto pointer = [](int x, int y) { return Vector2(x, Screen::height() - 1 - y); };
         switch (event.type) {
-            case SDL_QUIT: Application::Quit(0); break;
+            case SDL_QUIT:
+                if (os::GameWindow()) {
+                    os::DispatchWindowMessage(os::GameWindow(), os::kCloseMessage);
+                } else {
+                    Application::Quit(0);
+                }
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 InputEvent input{event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown

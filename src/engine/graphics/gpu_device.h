@@ -59,6 +59,10 @@ public:
     /// Shows the screen image in the window, if there is one.
     virtual void Present() = 0;
 
+    /// Compiles the variant of a pass that the material's keywords and the global ones select; false when
+    /// it does not compile.
+    virtual bool CompileVariant(const Material& material, int pass) = 0;
+
     /// How many GL objects and shader programs it has created so far.
     virtual size_t objectsCreated() const = 0;
     virtual size_t programsCompiled() const = 0;

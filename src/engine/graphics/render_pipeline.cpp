@@ -39,7 +39,8 @@ struct PipelineState {
     bool started = false;
     bool unavailable = false;
     RenderContext context;
-    std::vector<VisibleRenderer> visibleScratch;
+    /// The context of the camera being rendered, or null.
+    RenderContext* current = nullptr;
     Ref<Material> copyMaterial;
     Connection frame;
 };
@@ -347,8 +348,10 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     context.camera_ = camera;
     Camera::SetCurrent(camera);
 
+    RenderContext* outer = std::exchange(state.current, &context);
     state.beginCamera.Emit(context, *camera);
     if (!Alive(camera.get())) {
+        state.current = outer;
         context = std::move(saved);
         Camera::SetCurrent(context.camera_);
         return;
@@ -449,6 +452,7 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
 
     if (Alive(camera.get())) state.endCamera.Emit(context, *camera);
 
+    state.current = outer;
     context = std::move(saved);
     Camera::SetCurrent(context.camera_);
     if (context.boundTarget_) {
@@ -519,6 +523,19 @@ void RenderPipeline::SaveScreenshot(const std::string& path) {
     const std::string png = copy->EncodeToPNG();
     file.write(png.data(), png.size());
     if (!file) throw Error(fmt::format("cannot write the screenshot to {}", path));
+}
+
+void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+    if (material && !Alive(material)) return;
+    PipelineState& state = State();
+    RenderTexture* target = Alive(destination) ? destination : &GpuDevice::Get().screen();
+    RenderTexture* from = Alive(source) ? source : nullptr;
+    if (state.current) {
+        state.current->Blit(from, target, material, pass);
+    } else {
+        RenderContext context;
+        context.Blit(from, target, material, pass);
+    }
 }
 
 void RunImageEffects(RenderContext& context, Camera& camera) {

@@ -211,6 +211,16 @@ public:
     static bool started();
 };
 
+/// Draws from texture to texture outside command buffers, as image effects do: inside the camera being
+/// rendered, or on its own outside rendering.
+class Graphics {
+public:
+    /// Through a material's pass (-1: every pass), with the source bound as "_MainTex"; without a material
+    /// a plain copy. A null destination is the screen image.
+    static void Blit(RenderTexture* source, RenderTexture* destination, Material* material = nullptr,
+                     int pass = -1);
+};
+
 /// The component side of the classic image-effect hook: a camera's `ImageEffect` components get its image
 /// in order, after the pipeline's passes.
 void RunImageEffects(RenderContext& context, Camera& camera);
