@@ -146,7 +146,10 @@ void Font::SetDefaultFont(Font* font) {
 
 std::string Font::familyName() const {
     if (!face_ || !face_->face->family_name) return "";
-    return face_->face->family_name;
+    std::string family = face_->face->family_name;
+    if (face_->face->style_name && std::string_view(face_->face->style_name) != "Regular")
+        family += std::string(" ") + face_->face->style_name;
+    return family;
 }
 
 void Font::SetSize(Face* face, int size) {

@@ -33,7 +33,7 @@ public:
 
     /// The size it was made for; it renders any other as well.
     int fontSize = 16;
-    /// Its family, as the file gives it.
+    /// Its family, and its style unless that is "Regular", as the file gives them.
     std::string familyName() const;
 
     /// Renders the glyph first when it is new; that may grow the texture, which moves `version` on. A

@@ -73,7 +73,7 @@ TEST_F(TextTest, FontsComeFromFontFilesInThePackage) {
         {"type": "RectTransform"}, {"type": "Text", "text": "x", "font": "assets/fonts/hall.ttf"}]}])");
     Run(R"(
         local font = Host.SceneObject.Find("label"):GetComponent(Host.Text).font
-        eq(font.familyName, "DejaVu Sans")
+        eq(font.familyName, "DejaVu Sans Book")
         assert(font ~= Host.Font.defaultFont))");
     WritePackage("scenes/Broken.json", R"({"objects": [{"name": "label", "components": [
         {"type": "RectTransform"}, {"type": "Text", "font": "assets/fonts/broken.ttf"}]}]})");
