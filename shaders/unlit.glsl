@@ -6,7 +6,7 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform vec4 _Color;
 
-#pass Unlit LightMode=SRPDefaultUnlit
+#pass Unlit
 #vertex
 layout(location = 0) in vec3 in_position;
 layout(location = 2) in vec2 in_uv;

@@ -53,7 +53,8 @@ float NativeUtil::AnalysisGCTimeParams(const std::vector<Value>& args, std::vect
     const std::string number = first->AsString().substr(std::string_view(kGcTimePrefix).size());
     const std::optional<float> seconds = ParseNumber<float>(number);
     if (!seconds) {
-        Log::Error(fmt::format("Input string was not in a correct format: '{}' is no number of seconds", number));
+        Log::Error(
+            fmt::format("Input string was not in a correct format: '{}' is no number of seconds", number));
         return state().LuaFunctionGCTime;
     }
     shinkArgs.assign(args.begin() + 1, args.end());
@@ -66,7 +67,8 @@ void NativeUtil::RunLuaFunctionGC() {
     std::vector<int> expired;
     for (const auto& [id, entry] : registry.delayGCLuaFunctions) {
         const auto lifetime = std::chrono::duration<double>(entry.gcTime);
-        if (entry.addTime + std::chrono::duration_cast<Clock::duration>(lifetime) < now) expired.push_back(id);
+        if (entry.addTime + std::chrono::duration_cast<Clock::duration>(lifetime) < now)
+            expired.push_back(id);
     }
     for (const int id : expired) registry.delayGCLuaFunctions.erase(id);
 }

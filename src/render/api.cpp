@@ -1,9 +1,12 @@
 #include "render/api.h"
 
+#include "render/api_topics.h"
 #include "script/api.h"
 
 namespace corvane {
 
-void DeclareRenderApi(Api&) {}
+void DeclareRenderApi(Api& api) {
+    DeclareEffects(api);
+}
 
 }  // namespace corvane

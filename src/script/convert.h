@@ -123,8 +123,11 @@ struct Convert<std::string_view> : Convert<std::string> {
     static Value To(std::string_view text) { return Value::OfString(std::string(text)); }
 };
 
+/// A null pointer gives nil.
 template <>
-struct Convert<const char*> : Convert<std::string_view> {};
+struct Convert<const char*> : Convert<std::string_view> {
+    static Value To(const char* text) { return text ? Value::OfString(text) : Value(); }
+};
 
 template <class T>
 struct Convert<std::optional<T>> {

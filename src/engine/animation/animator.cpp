@@ -516,7 +516,7 @@ void Animator::ApplyCurves(AnimationClip& clip, float time) {
             if (!curve || !curve->curve) continue;
             binding.curve = curve->curve;
             Transform* target = curve->path.empty() ? &transform() : transform().Find(curve->path);
-            const TypeInfo* type = Registry::FindLoosely(curve->type);
+            const TypeInfo* type = Registry::FindLoosely(curve->component);
             SceneComponent* component = target && type ? target->sceneObject().GetComponent(*type) : nullptr;
             if (!component) continue;
             const size_t dot = curve->property.find('.');

@@ -146,6 +146,12 @@ Bounds SpriteRenderer::localBounds() const {
 
 const Mesh* SpriteRenderer::mesh() const {
     if (!Alive(sprite_.get())) return nullptr;
+    // Without a material of its own it draws with the default sprite shader and the sprite's texture.
+    if (sharedMaterials.empty()) {
+        ownMaterial_ = Material::WithShader(Shader::Find("Sprites/Default"));
+        const_cast<SpriteRenderer*>(this)->sharedMaterials.push_back(ownMaterial_);
+    }
+    if (ownMaterial_ && sharedMaterial() == ownMaterial_) ownMaterial_->SetMainTexture(sprite_->texture);
     // The quad is remade whenever what shapes it changes.
     const Sprite& s = *sprite_;
     const size_t key = std::hash<float>()(s.rect.x) ^ std::hash<float>()(s.rect.y) * 3 ^

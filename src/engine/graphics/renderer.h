@@ -104,7 +104,8 @@ public:
     Ref<Transform> rootBone;
 };
 
-/// Draws a sprite as a quad, tinted by `color` and flipped on request.
+/// Draws a sprite as a quad, tinted by `color` and flipped on request. Without materials it makes one of
+/// its own with the shader "Sprites/Default".
 class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
@@ -120,6 +121,7 @@ public:
 
 private:
     Ref<Sprite> sprite_;
+    mutable Ref<Material> ownMaterial_;
     mutable Ref<Mesh> quad_;
     mutable unsigned quadKey_ = 0;
 };

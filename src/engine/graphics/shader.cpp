@@ -117,8 +117,9 @@ Ref<Shader> Shader::Parse(const std::string& source, const std::string& file) {
             line.starts_with('#') ? Words(line) : std::vector<std::string>{};
         const std::string directive = words.empty() ? "" : words[0];
         if (directive == "#shader") {
-            if (words.size() != 2) throw Error(where + ": #shader takes one name");
-            shader->SetName(words[1]);
+            const std::string name(Trim(std::string_view(line).substr(7)));
+            if (name.empty()) throw Error(where + ": #shader takes a name");
+            shader->SetName(name);
         } else if (directive == "#tags") {
             for (size_t i = 1; i < words.size(); ++i) {
                 const auto equals = words[i].find('=');

@@ -130,6 +130,7 @@ private:
 
 /// The shaders built into the program, by name; null for another name.
 Shader* FindBuiltinShader(const std::string& name);
+std::vector<std::string> BuiltinShaderNames();
 
 /// Compiles every pass of a shader now, when a device exists; false when one fails. Set by the device.
 extern bool (*compileShaderNow)(const Shader& shader);

@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "base/global.h"
+#include "engine/graphics/mesh.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/frame_loop.h"
 
@@ -192,8 +193,14 @@ void PhysicsWorld::Sync() {
         const Collider& collider = *entry.collider;
         const Transform& transform = collider.transform();
         const ColliderShape shape = collider.shape();
+        // Mesh colliders without a mesh, such as the boxes that mark parts of a model, cost one test.
+        if (shape.kind == ColliderShape::Kind::None && entry.built.kind == shape.kind && !entry.fresh) continue;
         const Vector3 scale = transform.lossyScale();
         if (!(shape == entry.built) || glm::abs(scale) != glm::abs(entry.scale) || entry.fresh) {
+            if (shape.mesh) {
+                entry.vertices = shape.mesh->vertices();
+                entry.indices = shape.mesh->triangles();
+            }
             Rebuild(entry, shape, scale);
         }
         if (!entry.shape) continue;
@@ -246,6 +253,11 @@ void PhysicsWorld::FixedStep() {
     static constexpr const char* kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static constexpr const char* kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
     overlaps_.Step(current, kTrigger, kCollision);
+}
+
+ColliderShape MeshCollider::shape() const {
+    if (!Alive(sharedMesh) || sharedMesh->vertexCount() == 0) return {};
+    return {.kind = ColliderShape::Kind::Mesh, .mesh = sharedMesh, .meshVersion = sharedMesh->version()};
 }
 
 Collider::~Collider() {

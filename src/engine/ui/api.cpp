@@ -33,6 +33,9 @@ void DeclareEvents(Api& api) {
         .Property<&BaseEventData::selectedObject>("selectedObject")
         .Property("currentInputModule", [](BaseEventData& data) { return data.eventSystem; });
     api.Class<PointerEventData, BaseEventData>("PointerEventData")
+        .Factory([](EventSystem* system) {
+            return New<PointerEventData>(system ? system : EventSystem::current());
+        })
         .Field<&PointerEventData::pointerEnter>("pointerEnter")
         .Field<&PointerEventData::pointerPress>("pointerPress")
         .Field<&PointerEventData::rawPointerPress>("rawPointerPress")

@@ -26,6 +26,11 @@ struct FreeType {
     FT_Library library = nullptr;
 };
 
+/// Each face keeps the library alive, since fonts may outlive the game's other globals.
+struct FreeTypeHandle {
+    std::shared_ptr<FreeType> shared = std::make_shared<FreeType>();
+};
+
 struct Fonts {
     Ref<Font> chosenDefault;
     Ref<Font> systemDefault;
@@ -77,6 +82,7 @@ uint64_t GlyphKey(char32_t code, int size, FontStyle style) {
 }  // namespace
 
 struct Font::Face {
+    std::shared_ptr<FreeType> library = Global<FreeTypeHandle>().shared;
     std::string bytes;
     FT_Face face = nullptr;
     int size = 0;
@@ -98,7 +104,7 @@ Ref<Font> Font::FromBytes(std::string bytes, const std::string& what) {
     auto face = std::make_unique<Face>();
     face->bytes = std::move(bytes);
     const FT_Error failed =
-        FT_New_Memory_Face(Global<FreeType>().library, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
+        FT_New_Memory_Face(face->library->library, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
                            static_cast<FT_Long>(face->bytes.size()), 0, &face->face);
     if (failed || !face->face) throw Error(what + " is not a font that can be read");
     if (!FT_IS_SCALABLE(face->face)) throw Error(what + " is not a scalable font");

@@ -68,6 +68,19 @@ TEST_F(PhysicsTest, RaysAndBoxesHitTheNearestColliderOnTheirLayers) {
         eq({hit, info.collider == far}, {true, true})
         eq(Physics.BoxCast(Vector3(10, 0, 0), Vector3(1, 1, 1), Vector3(0, 0, 1)), false)
         Host.EngineObject.DestroyImmediate(far.sceneObject)
+        eq(Physics.Raycast(ray, 100, -1), false)
+
+        -- A mesh collider has its mesh's triangles, and follows the mesh.
+        local wall = body("wall", Host.MeshCollider, 0, 0, 20)
+        eq(Physics.Raycast(ray, 100, -1), false)
+        local mesh = Host.Mesh()
+        mesh.vertices = {Vector3(-1, -1, 0), Vector3(1, -1, 0), Vector3(0, 1, 0)}
+        mesh.triangles = {0, 1, 2}
+        wall.sharedMesh = mesh
+        hit, info = Physics.Raycast(ray, 100, -1)
+        eq(info.collider == wall, true)
+        near(info.distance, 20)
+        mesh.vertices = {Vector3(5, -1, 0), Vector3(6, -1, 0), Vector3(5, 1, 0)}
         eq(Physics.Raycast(ray, 100, -1), false))");
 }
 

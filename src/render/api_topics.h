@@ -1,0 +1,12 @@
+#pragma once
+
+// The declarations of this folder, by topic; each is in the api_<topic>.cpp of its name.
+
+namespace corvane {
+
+class Api;
+
+/// Shader helpers, effect animations, image effects, editor helpers and particle turbulence.
+void DeclareEffects(Api& api);
+
+}  // namespace corvane
