@@ -7,6 +7,7 @@ namespace corvane {
 
 void DeclareRenderApi(Api& api) {
     DeclareEffects(api);
+    DeclareScreenGrab(api);
 }
 
 }  // namespace corvane
