@@ -8,6 +8,7 @@ namespace corvane {
 void DeclareRenderApi(Api& api) {
     DeclareEffects(api);
     DeclareScreenGrab(api);
+    DeclarePostProcessing(api);
 }
 
 }  // namespace corvane

@@ -9,5 +9,6 @@ class Api;
 /// Shader helpers, effect animations, image effects, editor helpers and particle turbulence.
 void DeclareEffects(Api& api);
 void DeclareScreenGrab(Api& api);
+void DeclarePostProcessing(Api& api);
 
 }  // namespace corvane
