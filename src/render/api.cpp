@@ -9,6 +9,7 @@ void DeclareRenderApi(Api& api) {
     DeclareEffects(api);
     DeclareScreenGrab(api);
     DeclarePostProcessing(api);
+    DeclareShadows(api);
 }
 
 }  // namespace corvane

@@ -10,5 +10,6 @@ class Api;
 void DeclareEffects(Api& api);
 void DeclareScreenGrab(Api& api);
 void DeclarePostProcessing(Api& api);
+void DeclareShadows(Api& api);
 
 }  // namespace corvane
