@@ -10,6 +10,7 @@ void DeclareRenderApi(Api& api) {
     DeclareScreenGrab(api);
     DeclarePostProcessing(api);
     DeclareShadows(api);
+    DeclareReflection(api);
 }
 
 }  // namespace corvane

@@ -11,5 +11,6 @@ void DeclareEffects(Api& api);
 void DeclareScreenGrab(Api& api);
 void DeclarePostProcessing(Api& api);
 void DeclareShadows(Api& api);
+void DeclareReflection(Api& api);
 
 }  // namespace corvane
