@@ -1,5 +1,7 @@
 #include "render/planar_reflection.h"
 
+#include <algorithm>
+
 #include "base/scope_exit.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/scene/scene_object.h"
@@ -21,10 +23,11 @@ void PlanarReflection::Awake() {
     mirror.depth = -10;
     mirror.allowPostProcessing = false;
 
-    const int width = int(_scale * Screen::width());
-    const int height = int(float(Screen::height()) / float(Screen::width()) * width);
-    _targetTexture =
-        New<RenderTexture>(std::max(width, 1), std::max(height, 1), 16, RenderTextureFormat::DefaultHDR);
+    // Whatever the scale, the texture is one that the device can make.
+    const auto side = [](double size) { return std::clamp(SaturatingCast(size), 1, Screen::kMaxSize); };
+    const int width = side(double(_scale) * Screen::width());
+    const int height = side(double(Screen::height()) / Screen::width() * width);
+    _targetTexture = New<RenderTexture>(width, height, 16, RenderTextureFormat::DefaultHDR);
     _targetTexture->SetName(_reflectTexName);
     mirror.targetTexture = _targetTexture;
     mirror.cullingMask = reflectMask;

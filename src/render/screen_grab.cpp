@@ -14,14 +14,14 @@ GrabColorTexture::GrabColorTexture(RenderPassEvent event, const std::string& tex
 }
 
 void GrabColorTexture::BeforeEnqueue(ScriptableRenderer*, float resolution, bool stopGrab) {
-    GrabResolution = std::max(resolution, 1.0f);
+    GrabResolution = resolution >= 1 ? resolution : 1;  // NaN too.
     isStopGrab = stopGrab;
 }
 
 void GrabColorTexture::Configure(CommandBuffer& cmd, const RenderTextureDescriptor& cameraTarget) {
     RenderTextureDescriptor descriptor = cameraTarget;
-    descriptor.width = std::max(1, int(std::floor(descriptor.width / GrabResolution)));
-    descriptor.height = std::max(1, int(std::floor(descriptor.height / GrabResolution)));
+    descriptor.width = std::max(1, SaturatingCast(std::floor(descriptor.width / GrabResolution)));
+    descriptor.height = std::max(1, SaturatingCast(std::floor(descriptor.height / GrabResolution)));
     descriptor.useMipMap = false;
     descriptor.msaaSamples = 1;
     cmd.GetTemporaryRT(grabTextureId, descriptor, FilterMode::Point);

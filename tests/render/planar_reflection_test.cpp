@@ -58,6 +58,19 @@ TEST_F(PlanarReflectionTest, ThePlaneShowsWhatIsAboveItMirrored) {
     Run("eq(mirror.worldToCameraMatrix == view, true)");
 }
 
+TEST_F(PlanarReflectionTest, AScaleOutOfRangeStillGivesATexture) {
+    Run(R"(
+        local object = Host.SceneObject("other")
+        object:SetActive(false)
+        local reflection = object:AddComponent(Host.PlanarReflection.PlanarReflection)
+        reflection._mainCamera, reflection._scale = camera, -3
+        object:SetActive(true))");
+    Frames(1);
+    Run(R"(
+        local image = Host.Shader.GetGlobalTexture("_MirrorReflectTex")
+        eq({image.width, image.height}, {1, 1}))");
+}
+
 TEST_F(PlanarReflectionTest, WithoutAMainCameraNothingIsMadeAndNothingFails) {
     Run("reflector(nil)");
     Frames(2);

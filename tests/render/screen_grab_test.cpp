@@ -58,10 +58,9 @@ TEST_F(ScreenGrabTest, TheGrabIsTheTargetDividedByTheDivisorAndNeverSmallerThanO
             stack.Resolution = divisor
         end)");
     const std::tuple<const char*, int, int> cases[] = {
-        {"1920, 1080, 1.5", 1280, 720},
-        {"1921, 1081, 2", 960, 540},
-        {"64, 48, 0.5", 64, 48},
-        {"4, 2, 3", 1, 1},
+        {"1920, 1080, 1.5", 1280, 720}, {"1921, 1081, 2", 960, 540},
+        {"64, 48, 0.5", 64, 48},        {"4, 2, 3", 1, 1},
+        {"64, 48, 0 / 0", 64, 48},
     };
     for (const auto& [arguments, width, height] : cases) {
         SCOPED_TRACE(arguments);
