@@ -1,4 +1,5 @@
 #shader Unlit/Texture
+#default _Color 1 1 1 1
 #tags Queue=Geometry RenderType=Opaque
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
@@ -6,7 +7,7 @@ uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform vec4 _Color;
 
-#pass Unlit LightMode=SRPDefaultUnlit
+#pass Unlit
 #vertex
 layout(location = 0) in vec3 in_position;
 layout(location = 2) in vec2 in_uv;

@@ -8,6 +8,8 @@
 #include "crypto/api.h"
 #include "desktop/api.h"
 #include "engine/api.h"
+#include "engine/graphics/gpu_device.h"
+#include "engine/graphics/render_pipeline.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/scene_manager.h"
@@ -21,6 +23,7 @@
 #include "render/api.h"
 #include "script/api.h"
 #include "services/api.h"
+#include "services/static_helpers.h"
 
 namespace corvane {
 namespace {
@@ -78,6 +81,8 @@ Game::~Game() {
 void Game::Prepare() {
     Application::Open(options_.package, options_.data);
     Screen::SetResolution(options_.width, options_.height, false);
+    DeviceUtil::init();
+    if (!options_.headless) OpenGameWindow("Corvane", options_.width, options_.height);
     Launch::AddBuiltinScene();
     if (options_.javaClassPath) AndroidUtil::StartJava(*options_.javaClassPath);
     PrepareDesktop(options_.launcherArguments, options_.headless);
@@ -94,6 +99,7 @@ int Game::Run() {
     for (int64_t frame = 0; !Application::exitCode() && !interrupted && frame != options_.frames; ++frame) {
         FrameLoop::RunFrame(options_.headless ? kHeadlessFrameTime : clock.NextFrameTime());
     }
+    if (options_.screenshot) LogFailure([&] { RenderPipeline::SaveScreenshot(*options_.screenshot); });
     return Application::exitCode().value_or(!interrupted && Log::ErrorCount() > 0);
 }
 

@@ -1,8 +1,8 @@
 #include "content/api_topics.h"
 #include "content/asset_bundle_util.h"
 #include "content/sprite_cache.h"
-#include "engine/graphics/sprite.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/graphics/sprite.h"
 #include "engine/scene/scene_object.h"
 #include "script/api.h"
 #include "script/script_env.h"
@@ -53,12 +53,13 @@ void DeclareBundles(Api& api) {
         .Static<Util::GetAllDependencyBundlePath>("GetAllDependencyBundlePath", Default(true))
         .Static<Util::GetAllDependencyBundlePaths>("GetAllDependencyBundlePaths", Default(true))
         .Static<Util::LoadBundleAndDependencies>("LoadBundleAndDependencies", Default(true))
-        .Static("LoadAsset",
-                [](const TypeInfo& type, const OptionalString& assetName, bool autoLoadBundle, bool recursiveLoad,
-                   bool asyc, AssetBundleLoadObjectCallback cb) {
-                    return Util::LoadAsset(type, assetName, autoLoadBundle, recursiveLoad, asyc, std::move(cb));
-                },
-                Default(true), Default(true), Default(false), Default(nullptr))
+        .Static(
+            "LoadAsset",
+            [](const TypeInfo& type, const OptionalString& assetName, bool autoLoadBundle, bool recursiveLoad,
+               bool asyc, AssetBundleLoadObjectCallback cb) {
+                return Util::LoadAsset(type, assetName, autoLoadBundle, recursiveLoad, asyc, std::move(cb));
+            },
+            Default(true), Default(true), Default(false), Default(nullptr))
         .Static<Util::LoadStringFromFilePath>("LoadStringFromFilePath", Default(true))
         .Static<Util::LoadAllAsset>("LoadAllAsset", Default(false), Default(nullptr))
         .Static<Util::LoadAssetObject>("LoadAssetObject", Default(false), Default(nullptr))
@@ -67,16 +68,18 @@ void DeclareBundles(Api& api) {
         .Static<Util::GetAllAssetBundleNames>("GetAllAssetBundleNames")
         .Static<Util::FilterAssetPaths>("FilterAssetPaths")
         .Static<Util::GetBundlePathsFromManifestString>("GetBundlePathsFromManifestString")
-        .Static("GetAllDependencyBundlePathLua",
-                [](const std::string& bundlePath, bool recusive) {
-                    return LuaUtil::ToLuaArray(Util::GetAllDependencyBundlePath(bundlePath, recusive));
-                },
-                Default(true))
-        .Static("GetAllDependencyBundlePathsLua",
-                [](const std::vector<std::string>& bundlePaths, bool recusive) {
-                    return LuaUtil::ToLuaArray(Util::GetAllDependencyBundlePaths(bundlePaths, recusive));
-                },
-                Default(true))
+        .Static(
+            "GetAllDependencyBundlePathLua",
+            [](const std::string& bundlePath, bool recusive) {
+                return LuaUtil::ToLuaArray(Util::GetAllDependencyBundlePath(bundlePath, recusive));
+            },
+            Default(true))
+        .Static(
+            "GetAllDependencyBundlePathsLua",
+            [](const std::vector<std::string>& bundlePaths, bool recusive) {
+                return LuaUtil::ToLuaArray(Util::GetAllDependencyBundlePaths(bundlePaths, recusive));
+            },
+            Default(true))
         .Static("FilterAssetPathsLua", [](const OptionalString& pathPattern) {
             return LuaUtil::ToLuaArray(Util::FilterAssetPaths(pathPattern));
         });
@@ -91,7 +94,8 @@ void DeclareBundles(Api& api) {
         .Static<Sprites::AddSpriteFrames>("AddSpriteFrames")
         .Static<Sprites::GetSprite>("GetSprite")
         .Static<Sprites::RemoveSpriteFramesFromFile>("RemoveSpriteFramesFromFile")
-        .Static<Sprites::RemoveSpriteFramesFromFileByPattern>("RemoveSpriteFramesFromFileByPattern", Default(1))
+        .Static<Sprites::RemoveSpriteFramesFromFileByPattern>("RemoveSpriteFramesFromFileByPattern",
+                                                              Default(1))
         .Static<Sprites::GetSpriteFrameNamesCache>("GetSpriteFrameNamesCache")
         .Static<Sprites::GetSpriteFilesInCache>("GetSpriteFilesInCache")
         .Static<Sprites::GetSpriteFilesInCacheByPattern>("GetSpriteFilesInCacheByPattern", Default(1))

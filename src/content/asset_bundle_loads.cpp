@@ -58,8 +58,8 @@ std::vector<std::string> AssetBundleUtil::GetAllDependencyBundlePath(const std::
     return recusive ? manifest->GetAllDependencies(bundlePath) : manifest->GetDirectDependencies(bundlePath);
 }
 
-std::vector<std::string> AssetBundleUtil::GetAllDependencyBundlePaths(const std::vector<std::string>& bundlePaths,
-                                                                      bool recusive) {
+std::vector<std::string> AssetBundleUtil::GetAllDependencyBundlePaths(
+    const std::vector<std::string>& bundlePaths, bool recusive) {
     std::vector<std::string> all;
     const auto add = [&](const std::string& path) {
         if (std::ranges::count(all, path) == 0) all.push_back(path);
@@ -123,15 +123,17 @@ std::optional<std::vector<Ref<EngineObject>>> AssetBundleUtil::LoadAllAsset(
     const std::string name = assetPath.value_or("");
     const Ref<AssetBundle> bundle = GetOrLoadAssetBundleByAssetPath(assetPath, true, true);
     if (IsNone(bundle)) {
-        if (cb) cb(name, {});
+        if (cb) cb(name, std::nullopt);
         return std::nullopt;
     }
     if (!asyc) {
-        const std::vector<Ref<EngineObject>> objects = bundle->LoadAssetWithSubAssets(name, TypeOf<EngineObject>());
+        const std::vector<Ref<EngineObject>> objects =
+            bundle->LoadAssetWithSubAssets(name, TypeOf<EngineObject>());
         if (cb) cb(name, objects);
         return objects;
     }
-    const Ref<AssetBundleRequest> request = AssetBundleRequest::Start(*bundle, name, TypeOf<EngineObject>(), true);
+    const Ref<AssetBundleRequest> request =
+        AssetBundleRequest::Start(*bundle, name, TypeOf<EngineObject>(), true);
     request->completed = [name, cb = std::move(cb), current = Generation()](AsyncOperation& done) {
         if (cb && current()) cb(name, static_cast<AssetBundleRequest&>(done).allAssets());
     };

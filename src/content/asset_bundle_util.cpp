@@ -64,7 +64,8 @@ void ReadPackagesInfo(const std::string& path, const std::string& text) {
         const Json& offset = Member(entry, "offset", where);
         const Ref<BundleFileConfig> config = New<BundleFileConfig>();
         config->encrypt = Member(entry, "encrypt", where).Text();
-        const bool fits = offset.IsInteger() && offset.AsInteger() >= INT32_MIN && offset.AsInteger() <= INT32_MAX;
+        const bool fits =
+            offset.IsInteger() && offset.AsInteger() >= INT32_MIN && offset.AsInteger() <= INT32_MAX;
         config->offset = fits ? static_cast<int32_t>(offset.AsInteger()) : 0;
         state.bundleInfoConfigs[bundle] = config;
     }
@@ -204,7 +205,8 @@ void AssetBundleUtil::UnloadAllLoadedBundles() {
     }
 }
 
-std::string AssetBundleUtil::MakeBundlePathForLoad(const std::string& bundlePath, AssetBundleLoadAPI loadAPI) {
+std::string AssetBundleUtil::MakeBundlePathForLoad(const std::string& bundlePath,
+                                                   AssetBundleLoadAPI loadAPI) {
     const std::string full = FileUtil::FullPathForName(bundlePath, false);
     if (loadAPI != AssetBundleLoadAPI::LoadFromFile || full.empty() ||
         !FileUtil::IsFullPathExistInternalAndroid(full)) {
@@ -229,8 +231,8 @@ Ref<AssetBundle> AssetBundleUtil::LoadBundleByConfigSync(const OptionalString& b
     return bundle ? bundle : AssetBundle::LoadFromMemory(DecryptedFile(*bundlePath));
 }
 
-Ref<AssetBundleCreateRequest> AssetBundleUtil::CreateAssetBundleCreateRequest(const std::string& bundlePath,
-                                                                              const BundleFileConfig* config) {
+Ref<AssetBundleCreateRequest> AssetBundleUtil::CreateAssetBundleCreateRequest(
+    const std::string& bundlePath, const BundleFileConfig* config) {
     const bool inFile = config && (config->encrypt == "obfuscate" || config->encrypt == "none");
     if (!inFile) return AssetBundleCreateRequest::LoadFromMemory(DecryptedFile(bundlePath));
     const std::string file = MakeBundlePathForLoad(bundlePath, AssetBundleLoadAPI::LoadFromFile);

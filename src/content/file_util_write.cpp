@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <stdio.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -33,10 +34,11 @@ int64_t SizeOrMissing(const std::string& path) {
 Outcome MoveNoReplace(const std::string& from, const std::string& to) {
     if (from.find('\0') != from.npos || to.find('\0') != to.npos)
         return Failure("a path cannot hold a zero byte");
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        return Failure(std::error_code(errno, std::generic_category()));
-    }
-    return {true, ""};
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {true, ""};
+    // Some file systems cannot promise it; there a look first has to do.
+    if (errno == EINVAL && access(to.c_str(), F_OK) != 0 && rename(from.c_str(), to.c_str()) == 0)
+        return {true, ""};
+    return Failure(std::error_code(errno, std::generic_category()));
 }
 
 }  // namespace

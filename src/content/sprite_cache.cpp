@@ -1,9 +1,11 @@
 #include "content/sprite_cache.h"
 
+#include <algorithm>
+
 #include "base/global.h"
 #include "base/regex.h"
 #include "engine/graphics/sprite.h"
-#include "script/api.h"
+#include "script/containers.h"
 
 namespace corvane {
 
@@ -18,13 +20,15 @@ void SpriteAtlasManager::AddSpriteFramesWithFile(const std::string& spriteAtlasF
         return;
     }
     if (!asyc) {
-        AddSpriteFrames(spriteAtlasFilePath, AssetBundleUtil::LoadAllAsset(spriteAtlasFilePath, false, nullptr));
+        AddSpriteFrames(spriteAtlasFilePath,
+                        AssetBundleUtil::LoadAllAsset(spriteAtlasFilePath, false, nullptr));
         if (cb) cb(spriteAtlasFilePath);
         return;
     }
     AssetBundleUtil::LoadAllAsset(
         spriteAtlasFilePath, true,
-        [cb = std::move(cb)](const std::string& path, const std::vector<Ref<EngineObject>>& objects) {
+        [cb = std::move(cb)](const std::string& path,
+                             const std::optional<std::vector<Ref<EngineObject>>>& objects) {
             AddSpriteFrames(path, objects);
             if (cb) cb(path);
         });
@@ -33,12 +37,12 @@ void SpriteAtlasManager::AddSpriteFramesWithFile(const std::string& spriteAtlasF
 void SpriteAtlasManager::AddSpriteFrames(const std::string& spriteAtlasFilePath,
                                          const std::optional<std::vector<Ref<EngineObject>>>& sprites) {
     if (!sprites || sprites->empty()) return;
-    std::set<std::string>& names = state().spriteFrameNamesCache[spriteAtlasFilePath];
+    std::vector<std::string>& names = state().spriteFrameNamesCache[spriteAtlasFilePath];
     names.clear();
     for (const auto& object : *sprites) {
         if (!object || &object->type() != &TypeOf<Sprite>()) continue;
         state().spriteFramesCache[object->name()] = static_cast<Sprite*>(object.get());
-        names.insert(object->name());
+        if (std::ranges::count(names, object->name()) == 0) names.push_back(object->name());
     }
 }
 
@@ -49,7 +53,7 @@ Sprite* SpriteAtlasManager::GetSprite(const std::string& spriteFrameName) {
 
 bool SpriteAtlasManager::RemoveSpriteFramesFromFile(const std::string& spriteAtlasFilePath) {
     State& cache = state();
-    const std::set<std::string>* names = cache.spriteFrameNamesCache.Find(spriteAtlasFilePath);
+    const std::vector<std::string>* names = cache.spriteFrameNamesCache.Find(spriteAtlasFilePath);
     if (!names) return false;
     for (const std::string& name : *names) cache.spriteFramesCache.erase(name);
     cache.spriteFrameNamesCache.Erase(spriteAtlasFilePath);
@@ -63,12 +67,8 @@ int SpriteAtlasManager::RemoveSpriteFramesFromFileByPattern(const std::string& f
     return removed;
 }
 
-Value SpriteAtlasManager::GetSpriteFrameNamesCache() {
-    Value::Record atlases;
-    for (const auto& [path, names] : state().spriteFrameNamesCache) {
-        atlases.emplace_back(path, ToValue(std::vector<std::string>(names.begin(), names.end())));
-    }
-    return Value::OfRecord(std::move(atlases));
+Ref<MapView> SpriteAtlasManager::GetSpriteFrameNamesCache() {
+    return ViewOf(state().spriteFrameNamesCache);
 }
 
 std::vector<std::string> SpriteAtlasManager::GetSpriteFilesInCache() {
@@ -76,7 +76,7 @@ std::vector<std::string> SpriteAtlasManager::GetSpriteFilesInCache() {
 }
 
 std::vector<std::string> SpriteAtlasManager::GetSpriteFilesInCacheByPattern(const std::string& filePattern,
-                                                                         int option) {
+                                                                            int option) {
     const Regex pattern(filePattern, option);
     std::vector<std::string> paths;
     for (const std::string& path : GetSpriteFilesInCache()) {

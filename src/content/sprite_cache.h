@@ -1,7 +1,5 @@
 #pragma once
 
-#include <set>
-
 #include "base/ordered_map.h"
 #include "content/asset_bundle_util.h"
 
@@ -16,8 +14,9 @@ class SpriteAtlasManager {
 public:
     struct State {
         std::unordered_map<std::string, Ref<Sprite>> spriteFramesCache;
-        /// An atlas path counts as cached while it is here, with or without names.
-        OrderedMap<std::set<std::string>> spriteFrameNamesCache;
+        /// Atlas path → the names that it gave, each once. An atlas path counts as cached while it is here,
+        /// with or without names.
+        OrderedMap<std::vector<std::string>> spriteFrameNamesCache;
     };
     static State& state();
 
@@ -31,10 +30,11 @@ public:
     static bool RemoveSpriteFramesFromFile(const std::string& spriteAtlasFilePath);
     /// An invalid pattern throws, and removes nothing.
     static int RemoveSpriteFramesFromFileByPattern(const std::string& filePattern, int option = 1);
-    /// Atlas path → its sprite names.
-    static Value GetSpriteFrameNamesCache();
+    /// Live.
+    static Ref<MapView> GetSpriteFrameNamesCache();
     static std::vector<std::string> GetSpriteFilesInCache();
-    static std::vector<std::string> GetSpriteFilesInCacheByPattern(const std::string& filePattern, int option = 1);
+    static std::vector<std::string> GetSpriteFilesInCacheByPattern(const std::string& filePattern,
+                                                                   int option = 1);
     static void Clear();
     /// Drops the names whose sprites no longer exist; the atlas paths stay cached.
     static int RemoveInvalidSpriteFrames();

@@ -1,4 +1,5 @@
 #include "crypto/api_topics.h"
+#include "crypto/read_stream.h"
 #include "crypto/unzip.h"
 #include "crypto/zip_output_stream.h"
 #include "script/api.h"

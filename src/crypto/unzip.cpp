@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/dispatcher.h"
@@ -13,6 +14,7 @@
 #include "base/scope_exit.h"
 #include "base/workers.h"
 #include "base/zip_reader.h"
+#include "crypto/read_stream.h"
 #include "crypto/zip_output_stream.h"
 
 namespace corvane {
@@ -51,6 +53,7 @@ public:
         if (fd_ >= 0) close(fd_);
     }
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -60,7 +63,9 @@ private:
 /// following links, so no name or link already there can lead it outside.
 class TargetFolder {
 public:
-    explicit TargetFolder(const std::string& path) : path_(path), root_(Open(AT_FDCWD, path)) {
+    // The folder itself may be a link: the caller chose it.
+    explicit TargetFolder(const std::string& path)
+        : path_(path), root_(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
         if (root_.get() < 0) throw SystemError("cannot open the folder " + path);
     }
 
@@ -95,7 +100,7 @@ public:
                 written += done;
             }
         });
-        if (close(std::exchange(file, Descriptor(-1)).get()) != 0) {
+        if (close(file.release()) != 0) {
             throw SystemError("cannot write " + JoinPath(path_, name));
         }
         if (renameat(folder.get(), partial.c_str(), folder.get(), fileName.c_str()) != 0) {

@@ -6,13 +6,9 @@
 #include "base/workers.h"
 #include "desktop/windows_platform.h"
 #include "os/message_pipe.h"
+#include "platform/native_util.h"
 
 namespace corvane {
-namespace {
-
-void ForwardToScripts(const std::string&, const std::string&) {}
-
-}  // namespace
 
 IPCPipe::IPCPipe(std::string pipeName) : mPipeName(std::move(pipeName)) {}
 
@@ -92,7 +88,7 @@ void IPCEventProcess::OnReceiveMessageIPC(const std::string& eventName, const st
         if (!width || !height) throw Error("WM_SIZE needs a size such as 1280X720, not '" + eventData + "'");
         WindowsPlatform::SetGameSize(*width, *height);
     }
-    ForwardToScripts(eventName, eventData);
+    NativeUtil::DispatchNativeEventToLua(eventName, eventData);
 }
 
 }  // namespace corvane

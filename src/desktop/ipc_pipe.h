@@ -24,7 +24,7 @@ public:
     using ReceiveMessageCallback =
         std::function<void(const std::string& eventName, const std::string& eventData)>;
 
-    /// Longer messages arrive as pieces of this size, each handled as a message of its own.
+    /// Longer messages arrive in chunks of this size, each handled as a message of its own.
     static constexpr size_t kReceiveBufferSize = 8092;
     static constexpr int kConnectTimeoutMs = 30000;
 

@@ -12,6 +12,7 @@
 #include "crypto/crypt_util.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/font.h"
 #include "host/lua_env_util.h"
 #include "platform/android_util.h"
 
@@ -40,10 +41,9 @@ std::string ThirdKey() {
     return key;
 }
 
+/// None when the bundles have no such font.
 void SetDefaultFont() {
-    const TypeInfo* font = Registry::Find("Font");
-    if (!font) return;
-    AssetBundleUtil::LoadAsset(*font, kDefaultFont, true, true, false, nullptr);
+    Font::SetDefaultFont(AssetBundleUtil::LoadAsset<Font>(kDefaultFont));
 }
 
 }  // namespace
@@ -87,7 +87,8 @@ void Launch::RunGame() {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+    const auto milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
     Log::Info(fmt::format("load: game start at:{}:{}:{}", local.tm_min, local.tm_sec, milliseconds.count()));
 
     AssetBundleUtil::InitPackagesInfo({kPackagesInfo});

@@ -1,9 +1,12 @@
 #include "net/api.h"
 
-#include "script/api.h"
+#include "net/api_topics.h"
 
 namespace corvane {
 
-void DeclareNetApi(Api&) {}
+void DeclareNetApi(Api& api) {
+    DeclareHttp(api);
+    DeclareWebRequests(api);
+}
 
 }  // namespace corvane

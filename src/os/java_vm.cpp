@@ -49,7 +49,8 @@ std::string TakeException(JNIEnv* env, bool* notFound = nullptr) {
     if (!thrown) return "";
     std::string description = "a Java exception";
     const jclass throwable = env->FindClass("java/lang/Throwable");
-    const jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    const jmethodID toString =
+        throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
     if (toString) {
         const auto text = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
         if (text && !env->ExceptionCheck()) description = ReadString(env, text);
@@ -124,6 +125,8 @@ void JavaVm::Start(const std::string& classPath) {
         {const_cast<char*>("-Xmx128m"), nullptr},
         {const_cast<char*>("-XX:+UseSerialGC"), nullptr},
         {const_cast<char*>("-XX:TieredStopAtLevel=1"), nullptr},
+        // No other process may attach to the game's VM.
+        {const_cast<char*>("-XX:+DisableAttachMechanism"), nullptr},
     };
     JavaVMInitArgs arguments{JNI_VERSION_1_8, std::size(options), options, JNI_FALSE};
     JNIEnv* env = nullptr;
@@ -169,9 +172,11 @@ JavaVm::Class JavaVm::Frame::FindClass(const std::string& name) {
     return nullptr;
 }
 
-JavaVm::Method JavaVm::Frame::FindStaticMethod(Class type, const std::string& name, const std::string& descriptor) {
+JavaVm::Method JavaVm::Frame::FindStaticMethod(Class type, const std::string& name,
+                                               const std::string& descriptor) {
     auto* env = static_cast<JNIEnv*>(env_);
-    const jmethodID method = env->GetStaticMethodID(static_cast<jclass>(type), name.c_str(), descriptor.c_str());
+    const jmethodID method =
+        env->GetStaticMethodID(static_cast<jclass>(type), name.c_str(), descriptor.c_str());
     if (method) return method;
     bool notFound = false;
     const std::string thrown = TakeException(env, &notFound);
@@ -203,10 +208,18 @@ JavaValue JavaVm::Frame::CallStatic(Class type, Method method, JavaType result,
     JavaValue value;
     switch (result) {
         case JavaType::Void: env->CallStaticVoidMethodA(clazz, id, values.data()); break;
-        case JavaType::Int: value = static_cast<int32_t>(env->CallStaticIntMethodA(clazz, id, values.data())); break;
-        case JavaType::Long: value = static_cast<int64_t>(env->CallStaticLongMethodA(clazz, id, values.data())); break;
-        case JavaType::Float: value = static_cast<float>(env->CallStaticFloatMethodA(clazz, id, values.data())); break;
-        case JavaType::Boolean: value = env->CallStaticBooleanMethodA(clazz, id, values.data()) == JNI_TRUE; break;
+        case JavaType::Int:
+            value = static_cast<int32_t>(env->CallStaticIntMethodA(clazz, id, values.data()));
+            break;
+        case JavaType::Long:
+            value = static_cast<int64_t>(env->CallStaticLongMethodA(clazz, id, values.data()));
+            break;
+        case JavaType::Float:
+            value = static_cast<float>(env->CallStaticFloatMethodA(clazz, id, values.data()));
+            break;
+        case JavaType::Boolean:
+            value = env->CallStaticBooleanMethodA(clazz, id, values.data()) == JNI_TRUE;
+            break;
         case JavaType::String: {
             const auto text = static_cast<jstring>(env->CallStaticObjectMethodA(clazz, id, values.data()));
             if (text && !env->ExceptionCheck()) value = ReadString(env, text);

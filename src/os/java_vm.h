@@ -54,7 +54,8 @@ public:
         /// Null when the class has no static method of that name and descriptor.
         Method FindStaticMethod(Class type, const std::string& name, const std::string& descriptor);
         /// `arguments` must match the descriptor. A null string result is nothing; a Java exception throws.
-        JavaValue CallStatic(Class type, Method method, JavaType result, std::span<const JavaValue> arguments);
+        JavaValue CallStatic(Class type, Method method, JavaType result,
+                             std::span<const JavaValue> arguments);
 
     private:
         void* env_;

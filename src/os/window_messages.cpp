@@ -103,7 +103,7 @@ intptr_t SetWindowLong(WindowHandle window, int slot, intptr_t value) {
     auto& slots = State().slots;
     const auto found = slots.find(window);
     if (found == slots.end() || slot != kWindowProcedureSlot) {
-        SetLastError(found == slots.end() ? kInvalidWindowHandle : kInvalidHandle);
+        SetLastError(found == slots.end() ? kInvalidWindowHandle : kInvalidIndex);
         return 0;
     }
     return std::exchange(found->second, value);

@@ -19,6 +19,7 @@ enum SystemErrorCode : uint32_t {
     kModuleNotFound = 126,
     kProcedureNotFound = 127,
     kInvalidWindowHandle = 1400,  ///< Also when there is no window system to talk to.
+    kInvalidIndex = 1413,
 };
 
 /// The error of the last call on this thread that failed, as the calls below leave it.

@@ -10,7 +10,6 @@ namespace {
 
 std::mutex displaysMutex;
 std::vector<Display*> ourDisplays;
-XErrorHandler previousHandler = nullptr;
 thread_local int pendingError = 0;
 
 bool IsOurs(Display* display) {
@@ -18,12 +17,11 @@ bool IsOurs(Display* display) {
     return std::ranges::find(ourDisplays, display) != ourDisplays.end();
 }
 
+// Xlib's own handler ends the process. An error is one failed request, such as one on a window that the
+// launcher took with it when it ended, and the game goes on from it, also on the window code's connection.
 int RecordError(Display* display, XErrorEvent* event) {
-    if (IsOurs(display)) {
-        if (!pendingError) pendingError = event->error_code;
-        return 0;
-    }
-    return previousHandler ? previousHandler(display, event) : 0;
+    if (IsOurs(display) && !pendingError) pendingError = event->error_code;
+    return 0;
 }
 
 }  // namespace
@@ -36,9 +34,7 @@ Display* OpenDisplay() {
     if (!display) return nullptr;
     const std::lock_guard lock(displaysMutex);
     ourDisplays.push_back(display);
-    if (const XErrorHandler previous = XSetErrorHandler(RecordError); previous != RecordError) {
-        previousHandler = previous;
-    }
+    XSetErrorHandler(RecordError);
     return display;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/android_util.h"
 
 #include <cmath>
+#include <limits>
 
 #include "base/dispatcher.h"
 #include "base/log.h"
@@ -24,7 +25,8 @@ CallInfo::ValueType ReadType(const std::string& signature, size_t& position, Cal
         case 'V': ++position; return CallInfo::TypeVoid;
         case 'L': {
             const size_t end = signature.find(';', position);
-            if (end == std::string::npos || signature.compare(position, end + 1 - position, kJavaString) != 0) {
+            if (end == std::string::npos ||
+                signature.compare(position, end + 1 - position, kJavaString) != 0) {
                 error = CallInfo::ErrorInvalidSignature;
                 return CallInfo::TypeInvalid;
             }
@@ -53,7 +55,8 @@ std::optional<T> ToWhole(const Value& value) {
     double number;
     if (value.kind() == Value::Kind::Integer) {
         const int64_t whole = value.AsInteger();
-        if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max()) return std::nullopt;
+        if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max())
+            return std::nullopt;
         return static_cast<T>(whole);
     } else if (value.kind() == Value::Kind::Number) {
         number = value.AsNumber();
@@ -95,14 +98,20 @@ std::optional<JavaValue> ToJava(const Value& value, CallInfo::ValueType type, fl
             if (const auto whole = ToWhole<int64_t>(value)) return JavaValue(*whole);
             return std::nullopt;
         case CallInfo::TypeFloat:
-            if (value.IsNumber()) return JavaValue(static_cast<float>(value.AsNumber()));
-            return std::nullopt;
+            // A finite number beyond the float range does not fit; infinities and NaN cross as they are.
+            if (!value.IsNumber()) return std::nullopt;
+            if (std::isfinite(value.AsNumber()) &&
+                std::fabs(value.AsNumber()) > std::numeric_limits<float>::max()) {
+                return std::nullopt;
+            }
+            return JavaValue(static_cast<float>(value.AsNumber()));
         case CallInfo::TypeBoolean:
             if (value.kind() == Value::Kind::Bool) return JavaValue(value.AsBool());
             return std::nullopt;
         case CallInfo::TypeString:
             if (value.IsString()) return JavaValue(value.AsString());
-            if (const auto* bytes = dynamic_cast<const Bytes*>(value.AsObject())) return JavaValue(bytes->data);
+            if (const auto* bytes = dynamic_cast<const Bytes*>(value.AsObject()))
+                return JavaValue(bytes->data);
             return std::nullopt;
         default: return std::nullopt;
     }
@@ -165,22 +174,26 @@ std::pair<bool, Value> CheckAndCall(const std::string& className, const std::str
 
 void AndroidUtil::StartJava(const std::string& classPath) {
     JavaVm::Start(classPath);
-    JavaVm::SetMessageSink(
-        [dispatcher = MainThreadDispatcher::Current()](std::string object, std::string method, std::string text) {
-            dispatcher.Post([object = std::move(object), method = std::move(method), text = std::move(text)] {
-                if (SceneObject* target = SceneObject::Find(object)) target->SendMessage(method, ToValue(text));
-            });
+    JavaVm::SetMessageSink([dispatcher = MainThreadDispatcher::Current()](
+                               std::string object, std::string method, std::string text) {
+        dispatcher.Post([object = std::move(object), method = std::move(method), text = std::move(text)] {
+            SceneObject* target = SceneObject::Find(object);
+            if (!target || !target->SendMessage(method, ToValue(text))) {
+                Log::Warning("Java sent " + method + " to " + object + ", where nothing received it");
+            }
         });
+    });
 }
 
 std::pair<bool, Value> AndroidUtil::CallStaticMethod(const OptionalString& className,
                                                      const OptionalString& methodName,
                                                      const OptionalString& methodSignature,
                                                      const std::vector<Value>& args) {
-    Log::Info("CallStaticMethod(className:" + className.value_or("") + ", methodName:" + methodName.value_or("") +
-              ", methodSignature:" + methodSignature.value_or("") + ")");
+    Log::Info("CallStaticMethod(className:" + className.value_or("") + ", methodName:" +
+              methodName.value_or("") + ", methodSignature:" + methodSignature.value_or("") + ")");
     try {
-        return CheckAndCall(className.value_or(""), methodName.value_or(""), methodSignature.value_or(""), args);
+        return CheckAndCall(className.value_or(""), methodName.value_or(""), methodSignature.value_or(""),
+                            args);
     } catch (const Error&) {
         // A Java exception, an argument that does not fit: no call, and nothing more to say.
         return {false, Value()};
@@ -211,8 +224,8 @@ const char* CallInfo::NameOf(ErrorCode code) {
     return "ErrorException";
 }
 
-CallInfo::ErrorCode CallInfo::ParseSignature(const std::string& signature, std::vector<ValueType>& argumentTypes,
-                                             ValueType& returnType) {
+CallInfo::ErrorCode CallInfo::ParseSignature(const std::string& signature,
+                                             std::vector<ValueType>& argumentTypes, ValueType& returnType) {
     if (signature.size() < 3 || signature.front() != '(') return ErrorInvalidSignature;
     ErrorCode error = ErrorOK;
     for (size_t position = 1; position < signature.size();) {

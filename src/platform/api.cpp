@@ -9,6 +9,7 @@ namespace corvane {
 void DeclarePlatformApi(Api& api) {
     DeclareNativeBridges(api);
     DeclareLauncherBridge(api);
+    DeclareFacades(api);
 }
 
 }  // namespace corvane

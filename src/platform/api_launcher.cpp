@@ -18,7 +18,11 @@ void DeclareLauncherBridge(Api& api) {
         .Static<Win32API::SetLastError>("SetLastError")
         .Static<Pick<const LuaFunctionRef&, uint32_t>(&Win32API::EnumWindows)>("EnumWindows")
         .Static<Win32API::GetParent>("GetParent")
-        .Static<Win32API::GetWindowThreadProcessId>("GetWindowThreadProcessId")
+        // The process id is passed by reference: what the script gives is replaced.
+        .Static(
+            "GetWindowThreadProcessId",
+            [](Win32API::WindowHandle hWnd, uint32_t) { return Win32API::GetWindowThreadProcessId(hWnd); },
+            Default(0u))
         .Static<Win32API::SetFocus>("SetFocus")
         .Static<Win32API::EnableWindow>("EnableWindow")
         .Static<Win32API::GetProcessWnd>("GetProcessWnd");

@@ -8,5 +8,6 @@ class Api;
 
 void DeclareNativeBridges(Api& api);
 void DeclareLauncherBridge(Api& api);
+void DeclareFacades(Api& api);
 
 }  // namespace corvane

@@ -14,7 +14,8 @@ namespace corvane {
 namespace {
 
 Value CallAppUtil(const char* method, const char* signature, std::vector<Value> args = {}) {
-    const auto [called, result] = AndroidUtil::CallStaticMethod(GameUtil::kAppUtilClass, method, signature, args);
+    const auto [called, result] =
+        AndroidUtil::CallStaticMethod(GameUtil::kAppUtilClass, method, signature, args);
     return called ? result : Value();
 }
 

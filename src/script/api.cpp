@@ -83,10 +83,14 @@ void TypeBuilder::AddProperty(const char* name, bool isStatic, const Binding* ge
 }
 
 void TypeBuilder::AddField(const char* name, const Binding* getter, const Binding* setter,
-                           void (*clear)(Object&), Options options) {
+                           void (*clear)(Object&), Options options, LuaFunction getFunction,
+                           LuaFunction setFunction) {
     AddProperty(name, false, getter, setter, options);
-    type_.properties[name].cloned = !HasFlag(options, kNotCloned);
-    type_.properties[name].clear = clear;
+    Property& property = type_.properties[name];
+    property.cloned = !HasFlag(options, kNotCloned);
+    property.clear = clear;
+    property.getter.overloads[0].direct = getFunction;
+    property.setter.overloads[0].direct = setFunction;
 }
 
 }  // namespace detail

@@ -164,6 +164,16 @@ struct FieldAccess<Self, M> {
         }
     }
 
+    template <bool kGet>
+    static constexpr LuaFunction Function() {
+        using Functions = FieldFunctions<Self, T, M>;
+        if constexpr (!Functions::kSupported) {
+            return nullptr;
+        } else {
+            return kGet ? Functions::Get : Functions::Set;
+        }
+    }
+
     static decltype(auto) GetGlobal() { return Expose(Global<C>().*M, static_cast<const Object*>(nullptr)); }
     static void SetGlobal(T value) { Global<C>().*M = std::move(value); }
 };
@@ -181,7 +191,7 @@ protected:
     void AddProperty(const char* name, bool isStatic, const Binding* getter, const Binding* setter,
                      Options options);
     void AddField(const char* name, const Binding* getter, const Binding* setter, void (*clear)(Object&),
-                  Options options);
+                  Options options, LuaFunction getFunction = nullptr, LuaFunction setFunction = nullptr);
 
     TypeInfo& type_;
 };
@@ -284,7 +294,8 @@ public:
     ClassBuilder& Field(const char* name, auto... options) {
         using Access = detail::FieldAccess<T, M>;
         AddField(name, detail::BindingOf<T, Access::Get>(), detail::BindingOf<T, Access::Set>(),
-                 Access::Clearer(), {options...});
+                 Access::Clearer(), {options...}, Access::template Function<true>(),
+                 Access::template Function<false>());
         return *this;
     }
 

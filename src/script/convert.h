@@ -58,7 +58,8 @@ constexpr Shape IntegerShape(const TypeInfo* const* enumeration) {
             enumeration,
             nullptr,
             static_cast<int64_t>(Limits::min()),
-            sizeof(T) == 8 ? INT64_MAX : static_cast<int64_t>(Limits::max())};
+            sizeof(T) == 8 ? INT64_MAX : static_cast<int64_t>(Limits::max()),
+            sizeof(T) == 8 && !Limits::is_signed};
 }
 
 }  // namespace detail
@@ -95,6 +96,16 @@ struct Convert<T> {
     static T From(Value& value) { return static_cast<T>(value.AsInteger()); }
 };
 
+/// Beyond 2^63 as `uint64_t` cdata.
+template <std::unsigned_integral T>
+requires(sizeof(T) == 8) struct Convert<T> {
+    static constexpr Shape shape = detail::IntegerShape<T>(nullptr);
+    static Value To(T value) { return Value::OfUnsigned(value); }
+    static T From(Value& value) {
+        return value.kind() == Value::Kind::Number ? static_cast<T>(value.AsNumber()) : value.AsUnsigned();
+    }
+};
+
 /// Any number that the underlying type holds is taken, named or not.
 template <class T>
 requires std::is_enum_v<T>
@@ -123,8 +134,11 @@ struct Convert<std::string_view> : Convert<std::string> {
     static Value To(std::string_view text) { return Value::OfString(std::string(text)); }
 };
 
+/// A null pointer gives nil.
 template <>
-struct Convert<const char*> : Convert<std::string_view> {};
+struct Convert<const char*> : Convert<std::string_view> {
+    static Value To(const char* text) { return text ? Value::OfString(text) : Value(); }
+};
 
 template <class T>
 struct Convert<std::optional<T>> {

@@ -22,10 +22,11 @@ struct FastParameter {
     const TypeInfo* const* type = nullptr;  ///< Of an object.
 };
 
-union FastSlot {
+/// Not a union: adjacent numbers would be read back as one vector, which stalls on their separate stores.
+struct FastSlot {
     double number;
-    bool flag;
     Object* object;
+    bool flag;
 };
 
 /// Reads one argument for each parameter, or fails before reading them all. Objects come from the stack,
@@ -36,6 +37,7 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
 
 void FastPushNumber(lua_State* L, double number);
 void FastPushInteger(lua_State* L, int64_t integer);
+void FastPushUnsigned(lua_State* L, uint64_t integer);
 void FastPushBool(lua_State* L, bool flag);
 
 /// One parameter of the short road. `From` fails for anything that the long road would have to fit,
@@ -113,6 +115,8 @@ void FastPush(lua_State* L, const R& result) {
         FastPushBool(L, result);
     } else if constexpr (std::is_floating_point_v<R>) {
         FastPushNumber(L, result);
+    } else if constexpr (std::is_unsigned_v<R> && sizeof(R) == 8) {
+        FastPushUnsigned(L, result);
     } else {
         FastPushInteger(L, static_cast<int64_t>(result));
     }
@@ -147,6 +151,38 @@ bool CallFast(lua_State* L, int first, const double* numbers, std::index_sequenc
 }
 
 using FastCall = bool (*)(lua_State* L, int first, const double* numbers);
+using LuaFunction = int (*)(lua_State* L);
+
+/// The live object of type `type` that is the first argument, or null.
+Object* FastSelf(lua_State* L, const TypeInfo* type);
+/// Reads the argument at `index` as `kind` says, or fails.
+bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot);
+/// Hands the call to the long road of the member whose function is running.
+int FastFallback(lua_State* L);
+
+/// The accessors of an object's field that holds a number, a boolean or an enumeration, as functions that Lua
+/// calls directly: nothing that they do can call back into scripts, or fail once their arguments are read.
+template <class Self, class T, auto M>
+struct FieldFunctions {
+    static constexpr bool kSupported = std::derived_from<Self, Object> && FastArgument<T>::kSupported;
+
+    static int Get(lua_State* L) {
+        Object* self = FastSelf(L, declaredType<Self>);
+        if (!self) return FastFallback(L);
+        FastPush<T>(L, static_cast<Self*>(self)->*M);
+        return 1;
+    }
+
+    static int Set(lua_State* L) {
+        Object* self = FastSelf(L, declaredType<Self>);
+        FastSlot slot{};
+        FastArgument<T> value;
+        if (!self || !FastValue(L, 2, FastArgument<T>::kParameter.kind, slot) || !value.From(slot))
+            return FastFallback(L);
+        static_cast<Self*>(self)->*M = value.Get();
+        return 0;
+    }
+};
 
 template <auto F, class R, class... P>
 struct FastCaller {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/json.h"
 #include "script/lua_state.h"
@@ -10,9 +11,11 @@
 namespace corvane {
 namespace {
 
-// The module's functions have the metatable that marks decoded arrays as their upvalue. Without the mark,
-// an empty array would be encoded as an empty object.
+// The module's functions have the metatable that marks decoded arrays as their first upvalue. Without the
+// mark, an empty array would be encoded as an empty object. The second is a table with weak keys from each
+// decoded object to the list of its keys, so that encoding keeps their order.
 constexpr int kArrayMark = lua_upvalueindex(1);
+constexpr int kKeyOrders = lua_upvalueindex(2);
 
 void PushJson(lua_State* L, const Json& json) {
     luaL_checkstack(L, 4, "JSON value");
@@ -22,15 +25,23 @@ void PushJson(lua_State* L, const Json& json) {
     if (json.IsNumber()) return lua_pushnumber(L, json.AsNumber());
     if (json.IsString()) return PushString(L, json.AsString());
 
-    lua_newtable(L);
     if (json.IsObject()) {
+        lua_createtable(L, 0, json.AsObject().size());
+        lua_createtable(L, json.AsObject().size(), 0);
+        int position = 0;
         for (const auto& [key, member] : json.AsObject()) {
             PushString(L, key);
+            lua_pushvalue(L, -1);
+            lua_rawseti(L, -3, ++position);
             PushJson(L, member);
-            lua_rawset(L, -3);
+            lua_rawset(L, -4);
         }
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, kKeyOrders);
         return;
     }
+    lua_createtable(L, json.AsArray().size(), 0);
     int key = 0;
     for (const Json& element : json.AsArray()) {
         PushJson(L, element);
@@ -77,8 +88,24 @@ Json TableToJson(lua_State* L, int depth) {
         if (!lua_isstring(L, -1)) throw Error("rapidjson.encode: a key must be a string or a number");
         members.emplace_back(ReadString(L, -1), std::move(member));
     }
-    // Lua's order changes from run to run.
-    std::ranges::sort(members, {}, [](const auto& member) -> const std::string& { return member.first; });
+    // A decoded object keeps the order of its keys; other keys follow in sorted order, since Lua's order
+    // changes from run to run.
+    std::unordered_map<std::string_view, size_t> rank;
+    lua_pushvalue(L, -1);
+    lua_rawget(L, kKeyOrders);
+    if (lua_istable(L, -1)) {
+        for (size_t i = 1, count = lua_objlen(L, -1); i <= count; ++i) {
+            lua_rawgeti(L, -1, i);
+            if (lua_type(L, -1) == LUA_TSTRING) rank.emplace(ReadStringView(L, -1), i);
+            lua_pop(L, 1);
+        }
+    }
+    const auto order = [&](const auto& member) {
+        const auto found = rank.find(member.first);
+        return std::pair(found == rank.end() ? SIZE_MAX : found->second, std::string_view(member.first));
+    };
+    std::ranges::sort(members, {}, order);
+    lua_pop(L, 1);
     return members;
 }
 
@@ -129,7 +156,12 @@ int OpenRapidJson(lua_State* L) {
     constexpr luaL_Reg kFunctions[] = {{"encode", Guarded<Encode>}, {"decode", Guarded<Decode>}, {}};
     lua_newtable(L);
     lua_newtable(L);
-    luaL_setfuncs(L, kFunctions, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "k");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    luaL_setfuncs(L, kFunctions, 2);
     lua_pushlightuserdata(L, nullptr);
     lua_setfield(L, -2, "null");
     return 1;

@@ -83,9 +83,12 @@ constexpr std::string_view kPrelude = R"lua(
     -- Puts a function in front of a method's short road that checks its numbers and booleans and hands them
     -- over in `numbers`, where the compiler can fold all of that into the calling code. Other arguments
     -- stay on the stack, and the short road checks them itself. Anything else takes the long road.
+    -- Interpreted, the stores cost more than they save, so without the compiler there is no such function.
     local numbers, select, load, concat = ffi.cast("double*", numbersAddress), select, load, table.concat
+    local status = jit and jit.status
     local roads = {}
     local function makeShortRoad(kinds, fast, slow)
+        if not (status and status()) then return nil end
         local road = roads[kinds]
         if not road then
             local names, objects, tests, stores = {}, {}, {}, {}
@@ -311,13 +314,15 @@ void PushBound(lua_State* L, const Method& method, int skipped, bool numbersStor
             bound->numbersStored = true;
         }
     }
-    lua_pushcclosure(L, bound->fast ? CallFast : Guarded<CallBound>, 1);
+    const lua_CFunction direct = method.overloads.size() == 1 ? method.overloads[0].direct : nullptr;
+    lua_pushcclosure(L, direct ? direct : bound->fast ? CallFast : Guarded<CallBound>, 1);
 }
 
 /// A function that calls `method`. `skipped` leading arguments are not the method's: a metamethod gets the
 /// type's table.
 void PushMethod(lua_State* L, const Method& method, int skipped) {
-    const bool fast = method.overloads.size() == 1 && method.overloads[0].fast && skipped == 0;
+    const bool fast = method.overloads.size() == 1 && method.overloads[0].fast && skipped == 0 &&
+                      !method.overloads[0].direct;
     const std::string kinds = fast ? KindsOf(method.overloads[0]) : "";
     const auto numbers = std::ranges::count(kinds, 'n') + std::ranges::count(kinds, 'b');
     if (numbers == 0 || numbers > LuaState::kCallNumbers) return PushBound(L, method, skipped, false);
@@ -327,6 +332,10 @@ void PushMethod(lua_State* L, const Method& method, int skipped) {
     PushBound(L, method, skipped, true);
     PushBound(L, method, skipped, false);
     lua_call(L, 3, 1);
+    if (lua_isnil(L, -1)) {
+        lua_pop(L, 1);
+        PushBound(L, method, skipped, false);
+    }
 }
 
 [[noreturn]] void RefuseMember(lua_State* L, const TypeInfo& type, bool isStatic, bool assigning) {
@@ -522,8 +531,8 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
             case FastParameter::Kind::Object: {
                 const ObjectInstance* instance = AsObjectInstance(ToInstance(L, index++));
                 const TypeInfo* wanted = *parameters[i].type;
-                if (!instance || !Alive(instance->object) || !wanted || !instance->type->IsA(*wanted))
-                    return false;
+                if (!instance || !Alive(instance->object) || !wanted) return false;
+                if (instance->type != wanted && !instance->type->IsA(*wanted)) return false;
                 slots[i].object = instance->object;
                 break;
             }
@@ -532,12 +541,31 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
     return true;
 }
 
+Object* FastSelf(lua_State* L, const TypeInfo* type) {
+    const ObjectInstance* instance = AsObjectInstance(ToInstance(L, 1));
+    if (!instance || !Alive(instance->object) || !type) return nullptr;
+    return instance->type == type || instance->type->IsA(*type) ? instance->object : nullptr;
+}
+
+bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot) {
+    const FastParameter parameter{kind};
+    return kind != FastParameter::Kind::Object && FastRead(L, index, nullptr, &parameter, 1, &slot);
+}
+
+int FastFallback(lua_State* L) {
+    return Guarded<CallBound>(L);
+}
+
 void FastPushNumber(lua_State* L, double number) {
     lua_pushnumber(L, number);
 }
 
 void FastPushInteger(lua_State* L, int64_t integer) {
     PushInteger(L, integer);
+}
+
+void FastPushUnsigned(lua_State* L, uint64_t integer) {
+    PushUnsigned(L, integer);
 }
 
 void FastPushBool(lua_State* L, bool flag) {

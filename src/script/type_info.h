@@ -23,6 +23,8 @@ struct Overload {
     std::vector<Value> defaults;  ///< Of the last parameters.
     /// Takes a call straight from the script stack when every argument allows; may be null.
     bool (*fast)(lua_State* L, int first, const double* numbers) = nullptr;
+    /// Takes the call in place of the binding's own function; may be null.
+    int (*direct)(lua_State* L) = nullptr;
 };
 
 class Method {

@@ -6,8 +6,12 @@ namespace corvane {
 
 void DeclareServicesApi(Api& api) {
     DeclareTimers(api);
+    DeclareFinders(api);
     DeclareSceneHelpers(api);
     DeclareStores(api);
+    DeclareInterfaceHelpers(api);
+    DeclareScrollLists(api);
+    DeclareSmallComponents(api);
 }
 
 }  // namespace corvane

@@ -8,6 +8,10 @@ class Api;
 
 void DeclareTimers(Api& api);
 void DeclareSceneHelpers(Api& api);
+void DeclareFinders(Api& api);
 void DeclareStores(Api& api);
+void DeclareInterfaceHelpers(Api& api);
+void DeclareScrollLists(Api& api);
+void DeclareSmallComponents(Api& api);
 
 }  // namespace corvane

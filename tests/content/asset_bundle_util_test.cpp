@@ -28,38 +28,61 @@ protected:
 TEST_F(BundleTest, LoadsInEveryModeWithItsFallBack) {
     PackBundle("assets/plain.bundle", {{"Assets/a.txt", "plain"}});
     PackBundle("assets/shifted.bundle", {{"Assets/a.txt", "shifted"}}, 16);
-    const std::pair<const char*, const char*> cases[] = {
-        {R"("encrypt": "obfuscate", "offset": 16)", "assets/shifted.bundle"},
-        {R"("encrypt": "obfuscate", "offset": 7)", "assets/plain.bundle"},
-        {R"("encrypt": "none", "offset": 16)", "assets/shifted.bundle"},
-        {R"("encrypt": "none", "offset": 0)", "assets/plain.bundle"},
-        {R"("encrypt": "other", "offset": 0)", "assets/plain.bundle"},
-        {R"("encrypt": "obfuscate", "offset": 99999999)", "assets/plain.bundle"},
-        {R"("encrypt": "obfuscate", "offset": -5)", "assets/plain.bundle"},
+    struct Case {
+        const char* entry;
+        const char* path;
+        const char* async;  // What an asynchronous load finds: it makes one attempt only.
     };
-    for (const auto& [entry, path] : cases) {
-        SCOPED_TRACE(entry);
-        WriteInfo(std::string("\"") + path + "\": {" + entry + "}", std::string("\"Assets/a.txt\": \"") + path + "\"");
+    const Case cases[] = {
+        {R"("encrypt": "obfuscate", "offset": 16)", "assets/shifted.bundle", "shifted"},
+        {R"("encrypt": "obfuscate", "offset": 7)", "assets/plain.bundle", "nil"},
+        {R"("encrypt": "none", "offset": 16)", "assets/shifted.bundle", "nil"},
+        {R"("encrypt": "none", "offset": 0)", "assets/plain.bundle", "plain"},
+        {R"("encrypt": "other", "offset": 0)", "assets/plain.bundle", "plain"},
+        {R"("encrypt": "obfuscate", "offset": 99999999)", "assets/plain.bundle", "nil"},
+        {R"("encrypt": "obfuscate", "offset": -5)", "assets/plain.bundle", "nil"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.entry);
+        const std::string path = test.path;
+        const std::string text = path.find("shifted") != std::string::npos ? "shifted" : "plain";
+        WriteInfo("\"" + path + "\": {" + test.entry + "}", "\"Assets/a.txt\": \"" + path + "\"");
         Run(R"(
-            local bundle = Util.Load(")" + std::string(path) + R"(")
+            local bundle = Util.Load(")" +
+            path + R"(")
             assert(bundle, "no bundle")
-            eq(bundle:LoadAsset("Assets/a.txt").text, ")" + (std::string(path).find("shifted") != std::string::npos ? "shifted" : "plain") + R"(")
-            eq(Util.LoadStringFromFilePath("Assets/a.txt"), bundle:LoadAsset("Assets/a.txt").text))");
+            eq(bundle:LoadAsset("Assets/a.txt").text, ")" +
+            text + R"(")
+            eq(Util.LoadStringFromFilePath("Assets/a.txt"), ")" +
+            text + R"(")
+
+            Util.RemoveAllLoadedBundleInfo()
+            found = false
+            Util.Load(")" +
+            path + R"(", true, function(_, bundle)
+                found = bundle and bundle:LoadAsset("Assets/a.txt").text or "nil"
+            end))");
+        RunUntil("found");
+        Run(std::string(R"(eq(found, ")") + test.async + R"("))");
     }
     // No entry at all: the whole file is read and loaded from memory.
     WriteInfo("", R"("Assets/a.txt": "assets/plain.bundle")");
     Run(R"(eq(Util.LoadStringFromFilePath("Assets/a.txt"), "plain"))");
+    TakeLog();
 }
 
 TEST_F(BundleTest, LoadsDependenciesFromTheRootManifestInOrder) {
-    PackBundle("assets/root.bundle", {{"AssetBundleManifest", R"({"assets/a.bundle": ["assets/c.bundle", "assets/b.bundle"],
+    PackBundle("assets/root.bundle",
+               {{"AssetBundleManifest", R"({"assets/a.bundle": ["assets/c.bundle", "assets/b.bundle"],
         "assets/b.bundle": ["assets/c.bundle", "assets/a.bundle"], "assets/c.bundle": []})"}});
     for (const char* name : {"a", "b", "c"}) {
         PackBundle(std::string("assets/") + name + ".bundle",
-                   {{std::string("Assets/") + name + ".txt", name}, {std::string("Assets/") + name + "2.txt", name}});
+                   {{std::string("Assets/") + name + ".txt", name},
+                    {std::string("Assets/") + name + "2.txt", name}});
     }
-    WriteInfo(R"("assets/root.bundle": {"encrypt": "none", "offset": 0})",
-              R"("Assets/a.txt": "assets/a.bundle", "Assets/a2.txt": "assets/a.bundle", "Assets/b.txt": "assets/b.bundle")");
+    WriteInfo(
+        R"("assets/root.bundle": {"encrypt": "none", "offset": 0})",
+        R"("Assets/a.txt": "assets/a.bundle", "Assets/a2.txt": "assets/a.bundle", "Assets/b.txt": "assets/b.bundle")");
     Run(R"(
         Util.SetRootAssetBundle(Util.Load("assets/root.bundle"))
         eq(Util.GetAllDependencyBundlePath("assets/a.bundle"), {"assets/c.bundle", "assets/b.bundle"})
@@ -101,8 +124,9 @@ TEST_F(BundleTest, AsynchronousLoadsCompleteInALaterFrame) {
 
 TEST_F(BundleTest, DamagedBundlesAndPackageInfoAreReported) {
     WritePackage("assets/broken.bundle", "PK\3\4 and then nothing of an archive");
-    WriteInfo(R"("assets/broken.bundle": {"encrypt": "none", "offset": 3}, "assets/x.bundle": {"encrypt": "none", "offset": 1.5})",
-              "");
+    WriteInfo(
+        R"("assets/broken.bundle": {"encrypt": "none", "offset": 3}, "assets/x.bundle": {"encrypt": "none", "offset": 1.5})",
+        "");
     Run(R"(
         eq(Util.Load("assets/broken.bundle"), nil)
         eq(Util.bundleInfoConfigs["assets/x.bundle"].offset, 0))");
@@ -123,14 +147,22 @@ TEST_F(BundleTest, DamagedBundlesAndPackageInfoAreReported) {
 
 TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
     // A 2x2 PNG.
-    const std::string png = Shell("printf 'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8oH+WdZbrcAAAAASUVORK5CYII=' | base64 -d").output;
+    const std::string png = Shell(
+                                "printf "
+                                "'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8o"
+                                "H+WdZbrcAAAAASUVORK5CYII=' | base64 -d")
+                                .output;
     const auto atlas = [](const char* names) {
         return std::string(R"({"texture": "Assets/t.png", "sprites": [)") + names + "]}";
     };
-    PackBundle("assets/s.bundle", {{"Assets/t.png", png},
-                                   {"Assets/one.atlas", atlas(R"({"name": "coin", "rect": [0, 0, 1, 1]})")},
-                                   {"Assets/two.atlas", atlas(R"({"name": "coin", "rect": [1, 1, 1, 1]}, {"name": "gem", "rect": [0, 0, 2, 2]})")}});
-    WriteInfo("", R"("Assets/one.atlas": "assets/s.bundle", "Assets/two.atlas": "assets/s.bundle", "Assets/none.atlas": "assets/none.bundle")");
+    PackBundle("assets/s.bundle",
+               {{"Assets/t.png", png},
+                {"Assets/one.atlas", atlas(R"({"name": "coin", "rect": [0, 0, 1, 1]})")},
+                {"Assets/two.atlas",
+                 atlas(R"({"name": "coin", "rect": [1, 1, 1, 1]}, {"name": "gem", "rect": [0, 0, 2, 2]})")}});
+    WriteInfo(
+        "",
+        R"("Assets/one.atlas": "assets/s.bundle", "Assets/two.atlas": "assets/s.bundle", "Assets/none.atlas": "assets/none.bundle")");
     Run(R"(
         local Sprites = Host.SpriteAtlasManager
         calls, note = recorder()
@@ -141,8 +173,10 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
         eq(calls, {"Assets/one.atlas", "Assets/two.atlas", "Assets/two.atlas", "Assets/none.atlas"})
         eq(Sprites.GetSprite("coin").rect, Host.Rect(1, 1, 1, 1))
         eq(Sprites.GetSpriteFilesInCache(), {"Assets/one.atlas", "Assets/two.atlas"})
+        local names = Sprites.GetSpriteFrameNamesCache()
+        eq(#names["Assets/two.atlas"], 2)
         eq(Sprites.RemoveSpriteFramesFromFile("Assets/one.atlas"), true)
-        eq({Sprites.GetSprite("coin"), Sprites.GetSprite("gem") ~= nil}, {nil, true})
+        eq({Sprites.GetSprite("coin"), Sprites.GetSprite("gem") ~= nil, names["Assets/one.atlas"]}, {nil, true, nil})
         Util.UnloadAllLoadedBundles())");
     Frames(1);
     Run(R"(
@@ -151,6 +185,56 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
         eq(Sprites.RemoveSpriteFramesFromFileByPattern("TWO"), 1)
         fails("", Sprites.GetSpriteFilesInCacheByPattern, "("))");
     EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/none.bundle"));
+}
+
+TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
+    PackBundle("assets/code.bundle",
+               {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},
+                {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}]})"},
+                {"Assets/game/pair.txt", "pair"}});
+    WriteInfo(
+        "",
+        R"("Assets/game/hello.lua.txt": "assets/code.bundle", "Assets/game/fish.prefab": "assets/code.bundle",
+                     "Assets/game/pair.txt": "assets/code.bundle")");
+    Run(R"(
+        Host.LuaEnvUtil.LuaEnv:AddLoader(Host.LuaEnvUtil.AssetBundleLuaLoader)
+        eq(require("Assets.game.hello"), "hello from a bundle")
+        fails("lua file not found! Assets.game.missing", require, "Assets.game.missing")
+        eq(pcall(require, "other.missing"), false)
+
+        local fish = Util.LoadAssetPrefab("Assets/game/fish.prefab")
+        eq({fish.name, fish.transform.childCount, Host.SceneObject.Find("fish")}, {"fish", 1, nil})
+
+        calls, note = recorder()
+        local now = Util.LoadAllAsset("Assets/game/pair.txt", true, function(name, objects) note(name, #objects) end)
+        eq({#now, now[1].text, #calls}, {1, "pair", 0})
+        -- An asset that no bundle holds gives nil, to the caller and to the callback alike.
+        eq(Util.LoadAllAsset("Assets/game/none.txt", false, function(name, objects) note(name, objects) end), nil))");
+    Frames(1);
+    Run(R"(eq(calls, {"Assets/game/none.txt nil", "Assets/game/pair.txt 1"}))");
+    EXPECT_THAT(TakeLog(), Contains("[info] lua file not found! Assets.game.missing"));
+}
+
+TEST_F(BundleTest, ReadsBundlesInPlaceInsideAZipPackage) {
+    PackBundle("assets/a.bundle", {{"Assets/a.txt", "zipped"}}, 8);
+    WritePackage("info.json", R"({"AssetPath2BundlePath": {"Assets/a.txt": "assets/a.bundle"},
+        "AllBundles": {"assets/a.bundle": {"encrypt": "obfuscate", "offset": 8}}})");
+    const TemporaryFolder zipped;
+    // Stored, as an application package keeps its bundles, and compressed: both are read.
+    for (const char* level : {"-0", "-9"}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(Shell("cd " + package.path() + " && zip -qr " + level + " " + zipped / "game.zip" + " .")
+                      .exitCode,
+                  0);
+        options.package = zipped / "game.zip";
+        StartGame();
+        Run(R"(
+            Util = Host.AssetBundleUtil
+            Util.InitPackagesInfo({"info.json"})
+            eq(Util.LoadStringFromFilePath("Assets/a.txt"), "zipped")
+            eq(Util.MakeBundlePathForLoad("assets/a.bundle", Util.AssetBundleLoadAPI.LoadFromFile):sub(1, 4), "jar:"))");
+        Shell("rm " + zipped / "game.zip");
+    }
 }
 
 }  // namespace

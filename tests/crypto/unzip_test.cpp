@@ -101,6 +101,29 @@ TEST_F(UnzipTest, PackingAFolderGoesFilesFirstAndUnzipReadsIt) {
     )");
 }
 
+TEST_F(UnzipTest, ScriptsCanWriteAnArchiveEntryByEntry) {
+    WriteData("in/a.txt", "a");
+    WriteData("in/sub/b.txt", "b");
+    Run(R"(
+        local out = Host.ZipOutputStream(data .. "/parts.zip")
+        out:SetLevel(9)
+        out.Password = "pw"
+        eq(Unzip.ZipFile(data .. "/in/a.txt", "top", out, note), true)
+        eq(Unzip.ZipDirectory(data .. "/in/sub", "top", out, note), true)
+        eq(Unzip.ZipFile(data .. "/in/missing.txt", "", out, note), false)
+        eq(read(data .. "/parts.zip"), nil)
+        out:Close()
+        eq({out.IsFinished, Unzip.GetZipEntryCount(data .. "/parts.zip")}, {true, 3})
+        fails("already finished", out.Finish, out)
+        eq({events[1], events[2], events[3]}, {"zip_file_succ top/a.txt", "zip_file_succ top/sub/b.txt",
+                                               "zip_dir_succ " .. data .. "/in/sub"})
+        assert(events[4]:match("^zip_file_error Error: cannot open"), events[4])
+    )");
+    EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("[error] [Zip.ZipFile]: Error: cannot open")));
+    EXPECT_EQ(Shell("unzip -Z1 " + (data / "parts.zip")).output, "top/a.txt\ntop/sub/\ntop/sub/b.txt\n");
+    Sh("unzip -q -P pw parts.zip -d x && cmp in/sub/b.txt x/top/sub/b.txt");
+}
+
 TEST_F(UnzipTest, UnpacksWhatZipPacksWithAndWithoutPassword) {
     WriteData("src/d/x", "0123456789");
     WriteData("src/d/名前/深い.txt", std::string(300000, 'z'));
@@ -162,6 +185,9 @@ TEST_F(UnzipTest, NoEntryLandsOutsideTheTargetOrThroughALink) {
     Run(R"(eq({Unzip.UnzipFile(data .. "/link.zip", data .. "/out"), read(data .. "/out/link")}, {true, "file"}))");
     EXPECT_EQ(Shell("ls -A " + outside).output, "");
     EXPECT_TRUE(IsRegularFile(data / "out/link"));
+    // The target itself may be a link.
+    ASSERT_EQ(symlink(outside.c_str(), (data / "linked").c_str()), 0);
+    Run(R"(eq({Unzip.UnzipFile(data .. "/link.zip", data .. "/linked"), read(data .. "/outside/link")}, {true, "file"}))");
     // A name that only looks odd stays inside.
     WriteData("odd.zip", StoredZip({{"a/./b/../c", "fine"}}));
     Run(R"(eq({Unzip.UnzipFile(data .. "/odd.zip", data .. "/out"), read(data .. "/out/a/c")}, {true, "fine"}))");

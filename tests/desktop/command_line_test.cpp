@@ -10,11 +10,6 @@ using Arguments = CommandLineUtil::Arguments;
 
 class CommandLineTest : public HostTest {
 protected:
-    void SetUp() override {
-        HostTest::SetUp();
-        TakeLog();
-    }
-
     /// Reads `arguments` as the process's own, with the log fresh.
     void Read(std::vector<std::string> arguments) {
         TakeLog();
@@ -38,7 +33,8 @@ TEST_F(CommandLineTest, SplitsKeysFromTheirValues) {
 }
 
 TEST_F(CommandLineTest, AKeyGivenTwiceEndsTheSplitWithAnError) {
-    EXPECT_EQ(CommandLineUtil::AnalysisCommandLineArgs({{"-a", "1", "-a", "2", "-b"}}), Arguments({{"-a", {"1"}}}));
+    EXPECT_EQ(CommandLineUtil::AnalysisCommandLineArgs({{"-a", "1", "-a", "2", "-b"}}),
+              Arguments({{"-a", {"1"}}}));
     const auto log = TakeLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_THAT(log[0], StartsWith("[error] the command line has the key -a twice\n"));

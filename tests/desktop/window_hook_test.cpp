@@ -150,8 +150,16 @@ TEST_F(WindowHookTest, ScriptsReachTheWindowFunctions) {
         local U = Host.WindowsUtil
         U.FixedWindowName()
         eq({U.GetUUID(), U.GetUUID(), U.GetSmBIOSUUID(), U.GetMacAddress()}, {"", "", "", ""}))");
+    Run(R"(eq({Host.Win32API.GetWindowThreadProcessId(foreign, 0)}, {4711, 4711}))");
     EXPECT_EQ(os::WindowTitle(window), "Fischhalle");
     EXPECT_THAT(reached, ElementsAre("5 2"));
+}
+
+TEST_F(WindowHookTest, WithoutADesktopTheMessageBoxAnswersNothing) {
+    const std::string desktop = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_EQ(Eval<int>("Host.WindowsPlatform.MessageBox(0, 'Netz weg', 'Fischhalle', 1)"), 0);
+    setenv("DISPLAY", desktop.c_str(), 1);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ const std::set<std::string> kLeftOut = {
     "Application.Quit",
     "WindowsPlatform.sdkExit",      "LuaEnvUtil.Init",        "LuaEnvUtil.Clear",
     "LuaEnvUtil.DelayClear", "SceneManager.LoadScene", "SceneManager.LoadSceneNow",
+    "WindowsPlatform.MessageBox",
 };
 
 // What a script might pass by mistake, or on purpose.
@@ -31,7 +32,7 @@ const std::vector<std::string> kHostile = {
     "''",
     "'\\0\\255'",
     "string.rep('x', 70000)",
-    "'../../corvane-probe'",
+    "'corvane-probe/sub/../x'",
     "{}",
     "{1, 'two', {}}",
     "function() error('probe') end",

@@ -50,7 +50,8 @@ protected:
 
 TEST_F(MessagePipeTest, NamesArePlainFileNamesInTheRuntimeFolder) {
     EXPECT_EQ(MessagePipe::PathOf("dwkorPipe12"), runtime / "dwkorPipe12");
-    const std::string names[] = {"", ".", "..", "../dwkorPipe", "a/b", std::string("a\0b", 3), std::string(200, 'p')};
+    const std::string names[] = {
+        "", ".", "..", "../dwkorPipe", "a/b", std::string("a\0b", 3), std::string(200, 'p')};
     for (const std::string& name : names) {
         EXPECT_THROW(MessagePipe{name}, Error) << name;
     }

@@ -20,8 +20,8 @@ protected:
     void TearDown() override { XCloseDisplay(display); }
 
     Window Make(Window parent = None, std::optional<long> pid = {}, bool mapped = false) {
-        const Window window =
-            XCreateSimpleWindow(display, parent ? parent : DefaultRootWindow(display), 5, 5, 120, 90, 0, 0, 0);
+        const Window window = XCreateSimpleWindow(display, parent ? parent : DefaultRootWindow(display), 5, 5,
+                                                  120, 90, 0, 0, 0);
         if (pid) {
             XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&*pid), 1);

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
     const int listener = socket(AF_UNIX, SOCK_SEQPACKET, 0);
     sockaddr_un address{.sun_family = AF_UNIX};
     path.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0) {
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0) {
         return 1;
     }
     Say("window " + std::to_string(window));

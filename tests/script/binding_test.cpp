@@ -72,6 +72,8 @@ void DeclareZoo(Api& api) {
         .Static("Divide", [](int a, int b) { return std::pair(a / b, a % b); })
         .Static("Count", [](const std::string&, Varargs rest) { return rest.size(); })
         .Static("Next", [](int64_t number) { return number + 1; })
+        .Static("Flip", [](uint64_t number) { return ~number; })
+        .Static("Nothing", []() -> const char* { return nullptr; })
         .Static("Reverse",
                 [](std::vector<std::string> list) { return std::vector(list.rbegin(), list.rend()); })
         .Static("Same", [](LuaFunctionRef a, LuaFunctionRef b) { return a == b; });
@@ -97,7 +99,7 @@ TEST_F(BindingTest, CarriesEveryKindOfMember) {
         eq({Keeper.Count("a"), Keeper.Count("a", 1, nil, {}, 4, 5, 6, 7, 8, 9, 10)}, {0, 10})
         eq(Keeper.Reverse({"a", "b\0c"}), {"b\0c", "a"})
         eq({Keeper.Limit, Zoo.Animal.Mood.Wild, dog.mood}, {7, 4, 1})
-        eq({Keeper.Same(print, print), Keeper.Same(print, pairs)}, {true, false})
+        eq({Keeper.Same(print, print), Keeper.Same(print, pairs), Keeper.Nothing()}, {true, false, nil})
         eq(dog:GetType(), Zoo.Dog)
         assert(Keeper())
 
@@ -155,8 +157,25 @@ TEST_F(BindingTest, ErrorsNameTheMemberWhatItExpectsAndWhatItGot) {
          "got (number 1, destroyed SceneObject, boolean, number 0)"},
         {"local gone = Host.SceneObject('gone'); Host.EngineObject.DestroyImmediate(gone); return gone.name",
          "test:1: EngineObject.name: the SceneObject has been destroyed"},
+        {"local gone = Host.SceneObject('gone'):AddComponent(Host.Timer); "
+         "Host.EngineObject.DestroyImmediate(gone); "
+         "gone.AutoEnableDisable = false",
+         "test:1: Timer.AutoEnableDisable: the Timer has been destroyed"},
+        {"dog.age = '1'", "Zoo.Animal.age expects (integer -32768..32767), got (string)"},
+        {"dog.age = 1.5", "got (number 1.5)"},
     };
     for (const auto& [code, message] : cases) Run("fails([[" + message + "]], function() " + code + " end)");
+}
+
+TEST_F(BindingTest, WithoutTheCompilerCallsCheckTheirOwnArguments) {
+    Run(R"lua(
+        jit.off()
+        local animal = Zoo.Animal()
+        animal.age = 10
+        eq(animal:Mix(1, animal, true, 0.5), 1111.5)
+        fails("got (number 1.5, Zoo.Animal, boolean, number 0)", animal.Mix, animal, 1.5, animal, true, 0)
+        fails("got (string, Zoo.Animal, boolean, number 0)", animal.Mix, animal, "1", animal, true, 0)
+        fails("got (number 1, Zoo.Animal, number 1, number 0)", animal.Mix, animal, 1, animal, 1, 0))lua");
 }
 
 TEST_F(BindingTest, ObjectsKeepTheirIdentityAndStructsAreCopied) {
@@ -202,16 +221,19 @@ TEST_F(BindingTest, KeptContainersAreLiveViews) {
 }
 
 TEST_F(BindingTest, WideIntegersAndBytesCrossWithoutLoss) {
-    Run(R"(
+    Run(R"lua(
         eq({type(Keeper.Next(2^53 - 1)), type(Keeper.Next(2^53))}, {"number", "cdata"})
         eq(tostring(Keeper.Next(Keeper.Next(2^53))), "9007199254740994LL")
         eq(Keeper.Next(-9223372036854775807LL), -9223372036854775806LL)
         fails("Zoo.Keeper.Next expects", Keeper.Next, 18446744073709551615ULL)
+        eq({Keeper.Flip(0), Keeper.Flip(18446744073709551614ULL), Keeper.Flip(2^63), Keeper.Flip(2^64 - 2^12)},
+           {18446744073709551615ULL, 1, 9223372036854775807LL, 4095})
+        fails("Zoo.Keeper.Flip expects (integer 0..18446744073709551615), got (number -1)", Keeper.Flip, -1)
         assert(require("ffi").istype("int64_t", Keeper.Next(2^60)))
 
         local bytes = Host.Bytes("a\0c")
         bytes[2] = 98
-        eq({tostring(bytes), #bytes, bytes[1]}, {"abc", 3, 97}))");
+        eq({tostring(bytes), #bytes, bytes[1]}, {"abc", 3, 97}))lua");
 }
 
 TEST_F(BindingTest, AScriptErrorKeepsItsMessageAndGainsATraceback) {

@@ -41,6 +41,27 @@ TEST_F(StoresTest, PreferencesOutliveTheGameAndSaveOnQuit) {
     EXPECT_EQ(ReadFile(data / "preferences.json"), "{}");
 }
 
+TEST_F(StoresTest, WithoutJavaThereIsNoListOfKeys) {
+    Run(R"(eq(Prefs.GetAllKeys(), nil))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("[info] CallStaticMethod(className:com.quelt.base.util.AppUtil, "
+                            "methodName:getAllPlayerPrefsKeys, methodSignature:()Ljava/lang/String;)",
+                            "[info] CallStaticMethod Error:ErrorClassNotFound"));
+}
+
+TEST_F(StoresTest, WithJavaTheListIsJavas) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the JVM handles its own faults, which the sanitizers take for the program's";
+#endif
+    options.javaClassPath = BuiltFile("corvane.jar");
+    StartGame();
+    TakeLog();
+    // The desktop's Java side keeps no preferences of its own, and says so with null.
+    Run(R"(eq(Host.PlayerPrefsExt.GetAllKeys(), nil))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre(StartsWith("[info] CallStaticMethod(className:com.quelt.base.util.AppUtil")));
+}
+
 TEST_F(StoresTest, UnreadablePreferencesAreKeptAside) {
     WriteData("preferences.json", "{broken");
     StartGame();
@@ -95,6 +116,15 @@ TEST_F(StoresTest, UserDefaultWritesItsDocumentAndReadsItBack) {
         eq({store:HasKey("music"), store:GetBoolForKey("music", true)}, {false, true})
         store:DeleteAllKeys()
         eq(store:GetAllKeyValues(), "{}")
+    )");
+}
+
+TEST_F(StoresTest, AFailedSaveIsAnErrorAndKeepsTheValues) {
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/no/such/folder/user.xml")
+        store:SetIntegerForKey("kept", 3)
+        fails("cannot write", store.Save, store)
+        eq(store:GetIntegerForKey("kept"), 3)
     )");
 }
 

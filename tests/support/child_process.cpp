@@ -13,10 +13,12 @@ extern char** environ;
 
 namespace corvane {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::vector<std::string>& environment) {
     int toChild[2];
     int fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) throw SystemError("cannot make pipes");
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
+        throw SystemError("cannot make pipes");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
@@ -78,9 +80,23 @@ std::optional<std::string> ChildProcess::NextLine(const std::function<void()>& w
     }
 }
 
-std::optional<std::string> ChildProcess::LineAfter(const std::string& prefix, const std::function<void()>& waiting) {
+std::optional<std::string> ChildProcess::LineAfter(const std::string& prefix,
+                                                   const std::function<void()>& waiting) {
     while (std::optional<std::string> line = NextLine(waiting)) {
         if (line->starts_with(prefix)) return line->substr(prefix.size());
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ChildProcess::Wait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+        }
+        poll(nullptr, 0, 5);
     }
     return std::nullopt;
 }

@@ -15,7 +15,8 @@ namespace corvane {
 class ChildProcess {
 public:
     /// `environment` is added to this process's own, as NAME=value.
-    explicit ChildProcess(const std::vector<std::string>& command, const std::vector<std::string>& environment = {});
+    explicit ChildProcess(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment = {});
     ChildProcess(const ChildProcess&) = delete;
     ~ChildProcess();
 
@@ -28,10 +29,13 @@ public:
     std::optional<std::string> NextLine(const std::function<void()>& waiting = {},
                                         std::chrono::milliseconds timeout = std::chrono::seconds(30));
     /// The next line that starts with `prefix`, without it; the lines before it are dropped.
-    std::optional<std::string> LineAfter(const std::string& prefix, const std::function<void()>& waiting = {});
+    std::optional<std::string> LineAfter(const std::string& prefix,
+                                         const std::function<void()>& waiting = {});
 
     /// Kills it and waits for its end.
     void Kill();
+    /// Waits for its end, for at most `timeout`, and gives its exit code; none when it did not end by itself.
+    std::optional<int> Wait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 private:
     pid_t pid_ = -1;

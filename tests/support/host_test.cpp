@@ -73,9 +73,14 @@ void HostTest::StartGame() {
     game.emplace(options);
     FileUtil::Init();
     LuaEnvUtil::Init();
-    // What the game says about its own start is not the test's business, but a start that fails is.
+    // What the game says about its own start is kept apart, but a start that fails is the test's business.
     const std::lock_guard lock(logMutex);
-    std::erase_if(logLines, [](const std::string& line) { return line.starts_with("[info]"); });
+    startLog.clear();
+    std::erase_if(logLines, [this](std::string& line) {
+        if (!line.starts_with("[info]")) return false;
+        startLog.push_back(std::move(line));
+        return true;
+    });
 }
 
 void HostTest::TearDown() {

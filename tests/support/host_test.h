@@ -50,6 +50,8 @@ protected:
     /// The lines logged since the last call, each with its level: "[error] ...".
     std::vector<std::string> TakeLog();
 
+    /// The info lines that the last start of the game logged, which `TakeLog` does not give.
+    std::vector<std::string> startLog;
     TemporaryFolder package;
     TemporaryFolder data;
     Options options{

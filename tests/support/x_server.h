@@ -17,6 +17,7 @@ private:
     ~XServer();
 
     std::unique_ptr<ChildProcess> process_;
+    void* keeper_ = nullptr;  ///< A connection that lives as long as the program.
 };
 
 }  // namespace corvane

@@ -49,12 +49,12 @@ bool AnimationClip::KeepEvents(const std::function<bool(const AnimationEvent&)>&
 void AnimationClip::SetCurve(const std::string& relativePath, const TypeInfo& type,
                              const std::string& property, Ref<AnimationCurve> curve) {
     std::erase_if(curves, [&](const Ref<ClipCurve>& c) {
-        return c->path == relativePath && c->type == type.name && c->property == property;
+        return c->path == relativePath && c->component == type.name && c->property == property;
     });
     if (!curve) return;
     const Ref<ClipCurve> added = New<ClipCurve>();
     added->path = relativePath;
-    added->type = type.name;
+    added->component = type.name;
     added->property = property;
     added->curve = std::move(curve);
     curves.push_back(added);

@@ -26,13 +26,13 @@ public:
     SendMessageOptions messageOptions = SendMessageOptions::RequireReceiver;
 };
 
-/// One animated value: `property` of the component of `type` on the object at `path` below the animated
-/// one (empty for itself). A property that is a vector or colour may name one of its parts, as in
-/// "localPosition.x".
+/// One animated value: `property` of the component whose type `component` names, on the object at `path`
+/// below the animated one (empty for itself). A property that is a vector or colour may name one of its
+/// parts, as in "localPosition.x".
 class ClipCurve : public Object {
 public:
     std::string path;
-    std::string type;
+    std::string component;
     std::string property;
     Ref<AnimationCurve> curve;
 };

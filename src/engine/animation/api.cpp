@@ -52,7 +52,7 @@ void DeclareClips(Api& api) {
     api.Class<ClipCurve>("ClipCurve")
         .Constructor<>()
         .Field<&ClipCurve::path>("path")
-        .Field<&ClipCurve::type>("type")
+        .Field<&ClipCurve::component>("component")
         .Field<&ClipCurve::property>("property")
         .Field<&ClipCurve::curve>("curve");
 

@@ -9,14 +9,19 @@
 #include "base/log.h"
 #include "base/workers.h"
 #include "base/zip_reader.h"
-#include "script/type_info.h"
 #include "engine/scene/application.h"
+#include "script/type_info.h"
 
 namespace corvane {
 namespace {
 
 struct LoadedBundles {
     std::vector<Ref<AssetBundle>> bundles;
+    // At the end of the game, what the bundles loaded frees its resources while all that it needs exists.
+    Connection closing = Application::closing().Connect([] {
+        AssetBundle::UnloadAllAssetBundles(true);
+        EngineObject::FinishDestruction();
+    });
 };
 
 /// Whether an archive begins at the start of `source`: with a local file header, or, when it is empty,

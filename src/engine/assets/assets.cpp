@@ -45,8 +45,7 @@ AssetList LoadFile(const AssetFile& file) {
     const auto& loaders = TheKinds().loaders;
     auto loader = loaders.find(name);
     if (loader == loaders.end()) loader = loaders.find(ToLower(name.substr(dot)));
-    const AssetList assets =
-        loader == loaders.end() ? AssetList{ReadDataAsset(file)} : loader->second(file);
+    const AssetList assets = loader == loaders.end() ? AssetList{ReadDataAsset(file)} : loader->second(file);
     for (const auto& asset : assets) {
         if (asset->name().empty()) asset->SetName(name.substr(0, dot));
     }

@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/json.h"
-#include "script/type_info.h"
 #include "engine/graphics/sprite.h"
+#include "script/type_info.h"
 
 namespace corvane {
 namespace {
@@ -48,12 +48,13 @@ AssetList ReadSpriteAtlas(const AssetFile& file) {
             const float unit = unitJson ? static_cast<float>(unitJson->AsNumber()) : 100;
             const auto border = Numbers(entry.Find("border"), 4, {0, 0, 0, 0}, where + ": \"border\"");
             const bool inside = rect[0] >= 0 && rect[1] >= 0 && rect[2] > 0 && rect[3] > 0 &&
-                                rect[0] + rect[2] <= texture->width() && rect[1] + rect[3] <= texture->height();
+                                rect[0] + rect[2] <= texture->width() &&
+                                rect[1] + rect[3] <= texture->height();
             if (!inside) throw Error(where + " lies outside its texture");
             if (!(unit > 0)) throw Error(where + " needs a positive pixelsPerUnit");
-            const Ref<Sprite> sprite = Sprite::Create(texture, {rect[0], rect[1], rect[2], rect[3]},
-                                                      {pivot[0], pivot[1]}, unit,
-                                                      {border[0], border[1], border[2], border[3]});
+            const Ref<Sprite> sprite =
+                Sprite::Create(texture, {rect[0], rect[1], rect[2], rect[3]}, {pivot[0], pivot[1]}, unit,
+                               {border[0], border[1], border[2], border[3]});
             sprite->SetName(name.AsString());
             assets.push_back(sprite);
         }

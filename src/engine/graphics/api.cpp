@@ -3,8 +3,12 @@
 #include "engine/assets/assets.h"
 #include "engine/graphics/api_topics.h"
 #include "engine/graphics/camera.h"
+#include "engine/graphics/gizmos.h"
+#include "engine/graphics/gradient.h"
 #include "engine/graphics/light.h"
+#include "engine/graphics/quality_settings.h"
 #include "engine/graphics/renderer.h"
+#include "engine/graphics/trail_renderer.h"
 #include "engine/scene/scene_data.h"
 #include "engine/scene/scene_object.h"
 #include "script/api.h"
@@ -254,7 +258,8 @@ void DeclareComponents(Api& api) {
         .Method<&Camera::ScreenPointToRay>("ScreenPointToRay")
         .Method<&Camera::ViewportPointToRay>("ViewportPointToRay")
         .Method<&Camera::SetReplacementShader>("SetReplacementShader")
-        .Method<&Camera::ResetReplacementShader>("ResetReplacementShader");
+        .Method<&Camera::ResetReplacementShader>("ResetReplacementShader")
+        .Method<&Camera::Render>("Render");
 
     api.Enum<ShadowCastingMode>("ShadowCastingMode", {{"Off", ShadowCastingMode::Off},
                                                       {"On", ShadowCastingMode::On},
@@ -304,6 +309,50 @@ void DeclareComponents(Api& api) {
         .Field<&Light::cullingMask>("cullingMask");
 }
 
+void DeclareHelpers(Api& api) {
+    api.Struct<GradientColorKey>("GradientColorKey")
+        .Factory([](Color color, float time) {
+            return GradientColorKey{color, time};
+        })
+        .Field<&GradientColorKey::color>("color")
+        .Field<&GradientColorKey::time>("time");
+    api.Struct<GradientAlphaKey>("GradientAlphaKey")
+        .Factory([](float alpha, float time) {
+            return GradientAlphaKey{alpha, time};
+        })
+        .Field<&GradientAlphaKey::alpha>("alpha")
+        .Field<&GradientAlphaKey::time>("time");
+    api.Enum<GradientMode>("GradientMode", {{"Blend", GradientMode::Blend}, {"Fixed", GradientMode::Fixed}});
+    api.Class<Gradient>("Gradient")
+        .Constructor<>()
+        .Field<&Gradient::mode>("mode")
+        .Property<&Gradient::colorKeys, &Gradient::SetColorKeys>("colorKeys")
+        .Property<&Gradient::alphaKeys, &Gradient::SetAlphaKeys>("alphaKeys")
+        .Method<&Gradient::Evaluate>("Evaluate")
+        .Method<&Gradient::SetKeys>("SetKeys");
+
+    api.Class<TrailRenderer, Renderer>("TrailRenderer")
+        .Field<&TrailRenderer::time>("time")
+        .Field<&TrailRenderer::startWidth>("startWidth")
+        .Field<&TrailRenderer::endWidth>("endWidth")
+        .Field<&TrailRenderer::minVertexDistance>("minVertexDistance")
+        .Field<&TrailRenderer::emitting>("emitting")
+        .Field<&TrailRenderer::colorGradient>("colorGradient")
+        .Property<&TrailRenderer::positionCount>("positionCount")
+        .Method<&TrailRenderer::Clear>("Clear");
+
+    api.StaticClass("QualitySettings")
+        .StaticProperty<QualitySettings::vSyncCount, QualitySettings::SetVSyncCount>("vSyncCount");
+
+    api.StaticClass("Gizmos")
+        .StaticProperty<Gizmos::color, Gizmos::SetColor>("color")
+        .StaticProperty<Gizmos::matrix, Gizmos::SetMatrix>("matrix")
+        .Static<Gizmos::DrawLine>("DrawLine")
+        .Static<Gizmos::DrawWireCube>("DrawWireCube")
+        .StaticProperty("lineCount", [] { return int(Gizmos::lines().size()); })
+        .Static<Gizmos::Clear>("Clear");
+}
+
 void AddAssetKinds() {
     for (const char* extension : {".png", ".jpg", ".jpeg", ".tga", ".bmp"}) {
         Assets::AddKind(extension, [](const AssetFile& file) {
@@ -333,6 +382,7 @@ void DeclareGraphicsApi(Api& api) {
     DeclareMeshes(api);
     DeclareShaders(api);
     DeclareComponents(api);
+    DeclareHelpers(api);
     DeclarePipelineApi(api);
     AddAssetKinds();
 }

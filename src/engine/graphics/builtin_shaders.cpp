@@ -29,6 +29,12 @@ struct BuiltinShaders {
 
 }  // namespace
 
+std::vector<std::string> BuiltinShaderNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, shader] : Global<BuiltinShaders>().byName) names.push_back(name);
+    return names;
+}
+
 Shader* FindBuiltinShader(const std::string& name) {
     auto& shaders = Global<BuiltinShaders>().byName;
     const auto found = shaders.find(name);

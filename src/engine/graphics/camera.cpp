@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "base/global.h"
+#include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/shader.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/screen.h"
@@ -34,6 +35,7 @@ Camera::~Camera() {
 
 void Camera::OnEnable() {
     Global<CameraList>().enabled.push_back(this);
+    RenderPipeline::Attach();
 }
 
 void Camera::OnDisable() {

@@ -59,25 +59,29 @@ void Renderer::SetSharedMaterial(Material* material) {
     }
 }
 
-Material* Renderer::material() {
-    Material* shared = sharedMaterial();
-    if (!Alive(shared)) return nullptr;
-    if (!shared->name().ends_with(" (Instance)")) {
-        auto copy = Material::Copy(*shared);
-        copy->SetName(shared->name() + " (Instance)");
-        sharedMaterials[0] = copy;
+bool Renderer::IsOwn(const Material* material) const {
+    return std::any_of(own_.begin(), own_.end(),
+                       [&](const Ref<Material>& own) { return own.get() == material; });
+}
+
+Ref<Material> Renderer::MakeOwn(size_t slot) {
+    Ref<Material>& material = sharedMaterials[slot];
+    if (Alive(material.get()) && !IsOwn(material)) {
+        auto copy = Material::Copy(*material);
+        copy->SetName(material->name() + " (Instance)");
+        material = copy;
+        own_.push_back(copy);
     }
-    return sharedMaterials[0];
+    return material;
+}
+
+Material* Renderer::material() {
+    if (!Alive(sharedMaterial())) return nullptr;
+    return MakeOwn(0);
 }
 
 std::vector<Ref<Material>> Renderer::materials() {
-    for (auto& slot : sharedMaterials) {
-        if (Alive(slot.get()) && !slot->name().ends_with(" (Instance)")) {
-            auto copy = Material::Copy(*slot);
-            copy->SetName(slot->name() + " (Instance)");
-            slot = copy;
-        }
-    }
+    for (size_t slot = 0; slot < sharedMaterials.size(); ++slot) MakeOwn(slot);
     return sharedMaterials;
 }
 
@@ -110,11 +114,12 @@ void Renderer::UpdateVisibility(bool seen) {
 }
 
 Mesh* MeshFilter::mesh() {
-    if (Alive(sharedMesh_.get()) && !sharedMesh_->name().ends_with(" Instance")) {
+    if (Alive(sharedMesh_.get()) && sharedMesh_.get() != own_) {
         auto copy = New<Mesh>(*sharedMesh_);
         copy->SetName(sharedMesh_->name() + " Instance");
         copy->gpuVertices = copy->gpuIndices = copy->gpuLayout = {};
         sharedMesh_ = copy;
+        own_ = copy;
     }
     return sharedMesh_;
 }
@@ -146,6 +151,12 @@ Bounds SpriteRenderer::localBounds() const {
 
 const Mesh* SpriteRenderer::mesh() const {
     if (!Alive(sprite_.get())) return nullptr;
+    // Without a material of its own it draws with the default sprite shader and the sprite's texture.
+    if (sharedMaterials.empty()) {
+        ownMaterial_ = Material::WithShader(Shader::Find("Sprites/Default"));
+        const_cast<SpriteRenderer*>(this)->sharedMaterials.push_back(ownMaterial_);
+    }
+    if (ownMaterial_ && sharedMaterial() == ownMaterial_) ownMaterial_->SetMainTexture(sprite_->texture);
     // The quad is remade whenever what shapes it changes.
     const Sprite& s = *sprite_;
     const size_t key = std::hash<float>()(s.rect.x) ^ std::hash<float>()(s.rect.y) * 3 ^

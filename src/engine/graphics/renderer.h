@@ -71,8 +71,13 @@ public:
     void OnDisable() override;
 
 private:
+    /// Whether the material in a slot is this renderer's own copy.
+    bool IsOwn(const Material* material) const;
+    Ref<Material> MakeOwn(size_t slot);
+
     bool visible_ = false;
     size_t index_ = SIZE_MAX;
+    std::vector<Ref<Material>> own_;  // Held, so that no other material takes an address of theirs.
 };
 
 /// Holds the mesh that a `MeshRenderer` on the same object draws.
@@ -86,6 +91,7 @@ public:
 
 private:
     Ref<Mesh> sharedMesh_;
+    Ref<Mesh> own_;
 };
 
 class MeshRenderer : public Renderer {
@@ -104,7 +110,8 @@ public:
     Ref<Transform> rootBone;
 };
 
-/// Draws a sprite as a quad, tinted by `color` and flipped on request.
+/// Draws a sprite as a quad, tinted by `color` and flipped on request. Without materials it makes one of
+/// its own with the shader "Sprites/Default".
 class SpriteRenderer : public Renderer {
 public:
     SpriteRenderer();
@@ -120,6 +127,7 @@ public:
 
 private:
     Ref<Sprite> sprite_;
+    mutable Ref<Material> ownMaterial_;
     mutable Ref<Mesh> quad_;
     mutable unsigned quadKey_ = 0;
 };

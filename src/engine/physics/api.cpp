@@ -1,5 +1,7 @@
 #include "engine/api.h"
 
+#include "engine/graphics/mesh.h"
+
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "script/api.h"
@@ -21,7 +23,7 @@ void DeclarePhysicsApi(Api& api) {
     api.Class<SphereCollider, Collider>("SphereCollider")
         .Field<&SphereCollider::center>("center")
         .Field<&SphereCollider::radius>("radius");
-    api.Class<MeshCollider, Collider>("MeshCollider");
+    api.Class<MeshCollider, Collider>("MeshCollider").Field<&MeshCollider::sharedMesh>("sharedMesh");
 
     api.Class<Collider2D, SceneComponent>("Collider2D")
         .Field<&Collider2D::isTrigger>("isTrigger")
@@ -41,7 +43,6 @@ void DeclarePhysicsApi(Api& api) {
     api.Class<Collision>("Collision")
         .Field<&Collision::collider>("collider")
         .Field<&Collision::otherCollider>("otherCollider")
-        .Field<&Collision::contacts>("contacts")
         .Property("gameObject", [](Collision& record) { return &record.collider->sceneObject(); })
         .Property("transform", [](Collision& record) { return &record.collider->transform(); });
     api.Class<Collision2D>("Collision2D")
@@ -57,6 +58,12 @@ void DeclarePhysicsApi(Api& api) {
                                   Default(Physics::kDefaultRaycastLayers),
                                   Default(QueryTriggerInteraction::UseGlobal))
         .StaticProperty<Physics::queriesHitTriggers, Physics::SetQueriesHitTriggers>("queriesHitTriggers")
+        .Constant("DefaultRaycastLayers", Physics::kDefaultRaycastLayers);
+
+    api.StaticClass("Physics2D")
+        .Static<Physics2D::OverlapPoint>("OverlapPoint", Default(Physics::kDefaultRaycastLayers))
+        .Static<Physics2D::OverlapPointAll>("OverlapPointAll", Default(Physics::kDefaultRaycastLayers))
+        .StaticProperty<Physics2D::queriesHitTriggers, Physics2D::SetQueriesHitTriggers>("queriesHitTriggers")
         .Constant("DefaultRaycastLayers", Physics::kDefaultRaycastLayers);
 }
 

@@ -57,10 +57,12 @@ public:
     float radius = 0.5f;
 };
 
-/// Without a mesh it collides with nothing.
+/// The triangles of its mesh, which it follows as the mesh changes. Without a mesh it collides with nothing.
 class MeshCollider : public Collider {
 public:
-    ColliderShape shape() const override { return {}; }
+    ColliderShape shape() const override;
+
+    Ref<Mesh> sharedMesh;
 };
 
 /// A 2D area in the plane z = 0 of world space, which overlaps find.
@@ -97,17 +99,16 @@ public:
     std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 
-/// What a collision event tells the object that receives it.
+/// What a collision event tells the object that receives it: the other collider, and its own.
 class Collision : public Object {
 public:
-    Ref<Collider> collider;  ///< The other one.
+    Ref<Collider> collider;
     Ref<Collider> otherCollider;
-    std::vector<Vector3> contacts;
 };
 
 class Collision2D : public Object {
 public:
-    Ref<Collider2D> collider;  ///< The other one.
+    Ref<Collider2D> collider;
     Ref<Collider2D> otherCollider;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_renderer.h"
 
 namespace corvane {
 namespace {
@@ -40,6 +41,7 @@ const std::vector<Canvas*>& Canvas::all() {
 }
 
 void Canvas::OnEnable() {
+    UiRenderer::Attach();
     Global<Canvases>().enabled.push_back(this);
     UpdateLayout();
 }

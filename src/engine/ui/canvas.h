@@ -28,11 +28,12 @@ public:
     /// The canvas that decides this one's sorting: itself when it is a root or overrides.
     const Canvas& sortingCanvas() const;
 
-    int sortingLayerID() const { return sortingCanvas().sortingLayerID_; }
+    /// Its own settings; a nested canvas that does not override sorts by its parent's.
+    int sortingLayerID() const { return sortingLayerID_; }
     void SetSortingLayerID(int id) { sortingLayerID_ = id; }
     std::string sortingLayerName() const;
     void SetSortingLayerName(const std::string& name);
-    int sortingOrder() const { return sortingCanvas().sortingOrder_; }
+    int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     RenderMode renderMode() const { return rootOf().renderMode_; }
     void SetRenderMode(RenderMode mode) { renderMode_ = mode; }

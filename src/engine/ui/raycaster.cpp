@@ -43,7 +43,8 @@ Camera* GraphicRaycaster::eventCamera() const {
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* own = canvas();
-    return own && own->renderMode() == RenderMode::ScreenSpaceOverlay ? own->sortingOrder() : INT_MIN;
+    return own && own->renderMode() == RenderMode::ScreenSpaceOverlay ? own->sortingCanvas().sortingOrder()
+                                                                      : INT_MIN;
 }
 
 int GraphicRaycaster::renderOrderPriority() const {
@@ -74,8 +75,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
                            .module = this,
                            .distance = distance,
                            .depth = graphic->depth(),
-                           .sortingLayer = own->sortingLayerID(),
-                           .sortingOrder = own->sortingOrder(),
+                           .sortingLayer = own->sortingCanvas().sortingLayerID(),
+                           .sortingOrder = own->sortingCanvas().sortingOrder(),
                            .worldPosition = world.value_or(Vector3()),
                            .screenPosition = eventData.position});
     }

@@ -1,0 +1,32 @@
+#shader Mobile/FastShadowReceiver
+#default _ShadowStrength 0.5
+#default _Color 1 1 1 1
+#tags Queue=Geometry RenderType=Opaque
+// A plane that darkens where the shadow camera's integer texture _Shadow is marked. Its uv spans the
+// shadow camera's view.
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform highp isampler2D _Shadow;
+uniform float _ShadowStrength;
+
+#pass Forward
+#vertex
+layout(location = 0) in vec3 in_position;
+layout(location = 2) in vec2 in_uv;
+out vec2 uv;
+void main() {
+    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
+    uv = in_uv;
+}
+#fragment
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+    ivec2 size = textureSize(_Shadow, 0);
+    ivec2 texel = clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1);
+    float shadow = texelFetch(_Shadow, texel, 0).r > 0 ? _ShadowStrength : 0.0;
+    vec4 albedo = texture(_MainTex, uv) * _Color;
+    fragColor = vec4(albedo.rgb * (1.0 - shadow), albedo.a);
+}

@@ -1,0 +1,37 @@
+#shader Custom/GrayRamp
+#default _Color 1 1 1 1
+#tags Queue=Geometry RenderType=Opaque
+#keywords _OPENFLASH_ON
+// While _OPENFLASH_ON is on, each texel's brightness is looked up in the ramp _GradientTexture, so that the
+// scene turns to the ramp's colours; otherwise the texture is drawn as it is.
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec4 _Color;
+uniform sampler2D _GradientTexture;
+
+#pass Forward
+#vertex
+layout(location = 0) in vec3 in_position;
+layout(location = 2) in vec2 in_uv;
+layout(location = 3) in vec4 in_color;
+out vec2 uv;
+out vec4 color;
+void main() {
+    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
+    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    color = in_color * _Color;
+}
+#fragment
+in vec2 uv;
+in vec4 color;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(_MainTex, uv) * color;
+#ifdef _OPENFLASH_ON
+    float gray = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    c.rgb = texture(_GradientTexture, vec2(clamp(gray, 0.0, 1.0), 0.5)).rgb;
+#endif
+    fragColor = c;
+}

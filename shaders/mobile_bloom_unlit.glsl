@@ -1,0 +1,58 @@
+#shader Talsin/ImageEffect/Unlit/MobileBloom
+// Bloom at a quarter of the image: 0 keeps what is brighter than the threshold, 1 and 2 blur it
+// horizontally and vertically, 3 adds it, tinted, over the image.
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+uniform sampler2D _Bloom;
+uniform vec4 _ColorMix;
+uniform vec4 _Parameter;  // Blur offset, unused, intensity, threshold term.
+#ifdef VERTEX
+out vec2 uv;
+void FullScreen() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+#else
+in vec2 uv;
+out vec4 fragColor;
+vec4 Blur(vec2 direction) {
+    vec2 step = direction * _MainTex_TexelSize.xy * _Parameter.x;
+    vec4 sum = texture(_MainTex, uv) * 0.4;
+    sum += (texture(_MainTex, uv + step) + texture(_MainTex, uv - step)) * 0.2;
+    sum += (texture(_MainTex, uv + step * 2.0) + texture(_MainTex, uv - step * 2.0)) * 0.1;
+    return sum;
+}
+#endif
+
+#pass Prefilter ZTest=Always ZWrite=Off Cull=Off
+#vertex
+void main() { FullScreen(); }
+#fragment
+void main() {
+    vec2 t = _MainTex_TexelSize.xy;
+    vec4 c = (texture(_MainTex, uv + t) + texture(_MainTex, uv - t) + texture(_MainTex, uv + vec2(t.x, -t.y)) +
+              texture(_MainTex, uv + vec2(-t.x, t.y))) * 0.25;
+    fragColor = max(c - vec4(1.0 - _Parameter.w), vec4(0.0));
+}
+
+#pass BlurHorizontal ZTest=Always ZWrite=Off Cull=Off
+#vertex
+void main() { FullScreen(); }
+#fragment
+void main() { fragColor = Blur(vec2(1.0, 0.0)); }
+
+#pass BlurVertical ZTest=Always ZWrite=Off Cull=Off
+#vertex
+void main() { FullScreen(); }
+#fragment
+void main() { fragColor = Blur(vec2(0.0, 1.0)); }
+
+#pass Composite ZTest=Always ZWrite=Off Cull=Off
+#vertex
+void main() { FullScreen(); }
+#fragment
+void main() {
+    vec4 scene = texture(_MainTex, uv);
+    fragColor = scene + texture(_Bloom, uv) * _ColorMix * _Parameter.z;
+}

@@ -1,0 +1,28 @@
+#shader Particles/Alpha Blended
+#default _TintColor 1 1 1 1
+#tags Queue=Transparent RenderType=Transparent
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec4 _TintColor;
+
+#pass Particles Blend=SrcAlpha,OneMinusSrcAlpha ZWrite=Off Cull=Off
+#vertex
+layout(location = 0) in vec3 in_position;
+layout(location = 2) in vec2 in_uv;
+layout(location = 3) in vec4 in_color;
+out vec2 uv;
+out vec4 color;
+void main() {
+    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
+    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    color = in_color * _TintColor;
+}
+#fragment
+in vec2 uv;
+in vec4 color;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(_MainTex, uv) * color;
+}

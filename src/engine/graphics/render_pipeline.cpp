@@ -1,0 +1,594 @@
+#include "engine/graphics/render_pipeline.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "base/error.h"
+#include "base/global.h"
+#include "base/json.h"
+#include "base/log.h"
+#include "engine/assets/assets.h"
+#include "engine/graphics/gpu_device.h"
+#include "engine/graphics/renderer.h"
+#include "engine/graphics/volume.h"
+#include "engine/scene/application.h"
+#include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/screen.h"
+
+namespace corvane {
+namespace {
+
+struct PipelineState {
+    PipelineState()
+        : frame(FrameLoop::On(FrameLoop::Phase::Rendering).Connect([] { RenderPipeline::RenderFrame(); })) {
+        // The package's settings may name the renderer data that gives the features.
+        if (const Json* path = Application::Setting("rendererData"); path && path->IsString()) {
+            LogFailure([&] {
+                rendererData = static_cast<RendererData*>(
+                    Assets::Resolve(path->AsString(), TypeOf<RendererData>()).get());
+            });
+        }
+    }
+
+    Ref<RendererData> rendererData;
+    Signal<RenderContext&, const std::vector<Camera*>&> beginContext, endContext;
+    Signal<RenderContext&, Camera&> beginCamera, endCamera;
+    bool started = false;
+    bool unavailable = false;
+    RenderContext context;
+    /// The context of the camera being rendered, or null.
+    RenderContext* current = nullptr;
+    Ref<Material> copyMaterial;
+    Connection frame;
+};
+
+PipelineState& State() {
+    return Global<PipelineState>();
+}
+
+/// The six planes of a view-projection, each (normal, distance) with the inside positive.
+struct Frustum {
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4x4& m) {
+        const auto row = [&](int r) { return Vector4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+        planes[0] = row(3) + row(0);
+        planes[1] = row(3) - row(0);
+        planes[2] = row(3) + row(1);
+        planes[3] = row(3) - row(1);
+        planes[4] = row(3) + row(2);
+        planes[5] = row(3) - row(2);
+    }
+
+    bool Intersects(const Bounds& box) const {
+        for (const Vector4& plane : planes) {
+            const Vector3 normal(plane);
+            const float reach = glm::dot(box.extents, glm::abs(normal));
+            if (glm::dot(normal, box.center) + plane.w + reach < 0) return false;
+        }
+        return true;
+    }
+};
+
+const std::vector<std::string>& DefaultTags() {
+    static const std::vector<std::string> tags{"", "Always", "Forward"};
+    return tags;
+}
+
+/// The first pass of the material's shader whose light mode is one of the tags; -1 when none is.
+int PassFor(const Material& material, const std::vector<std::string>& tags) {
+    const Shader* shader = material.shader();
+    if (!shader) return -1;
+    for (const std::string& tag : tags) {
+        for (int pass = 0; pass < shader->passCount(); ++pass) {
+            if (shader->passes()[pass].Tag("LightMode") == tag) return pass;
+        }
+    }
+    return -1;
+}
+
+struct QueuedDraw {
+    DrawItem item;
+    const Material* material;
+    int pass;
+    int queue;
+    int sortingLayer;
+    int sortingOrder;
+    float distance;
+};
+
+}  // namespace
+
+// --- ScriptableRenderer -------------------------------------------------------------------------------
+
+void ScriptableRenderer::EnqueuePass(RenderPass* pass) {
+    if (pass) passes_.emplace_back(pass);
+}
+
+// --- RenderContext ------------------------------------------------------------------------------------
+
+void RenderContext::ExecuteCommandBuffer(CommandBuffer& buffer) {
+    // A command may record into the same buffer; walk by index over what was there.
+    const size_t count = buffer.size();
+    for (size_t i = 0; i < count && i < buffer.size(); ++i) {
+        const CommandBuffer::Command command = buffer.commands()[i];
+        command(*this);
+    }
+}
+
+RenderTexture* RenderContext::Resolve(const RenderTargetIdentifier& target) {
+    switch (target.kind) {
+        case RenderTargetIdentifier::Kind::CameraTarget:
+        case RenderTargetIdentifier::Kind::CameraDepth:
+            return colorTarget_ ? colorTarget_ : &GpuDevice::Get().screen();
+        case RenderTargetIdentifier::Kind::Temporary:
+            for (const auto& [id, texture] : temporaries_) {
+                if (id == target.id) return texture;
+            }
+            return dynamic_cast<RenderTexture*>(GlobalShaderState().properties.GetTexture(target.id));
+        case RenderTargetIdentifier::Kind::Texture: return Alive(target.texture) ? target.texture : nullptr;
+        case RenderTargetIdentifier::Kind::None: return nullptr;
+    }
+    return nullptr;
+}
+
+void RenderContext::SetTarget(const RenderTargetIdentifier& target) {
+    const bool camera = target.kind == RenderTargetIdentifier::Kind::CameraTarget ||
+                        target.kind == RenderTargetIdentifier::Kind::CameraDepth;
+    RenderTexture* texture = Resolve(target);
+    if (!texture) return;
+    boundTarget_ = texture;
+    boundToCamera_ = camera;
+    GpuDevice::Get().BindTarget(
+        texture, camera ? viewport_ : Rect{0, 0, float(texture->width()), float(texture->height())});
+}
+
+void RenderContext::ClearTarget(bool depth, bool color, Color background, float depthValue) {
+    GpuDevice::Get().Clear(depth, color, background, depthValue);
+}
+
+void RenderContext::AllocateTemporary(int id, const RenderTextureDescriptor& descriptor, FilterMode filter) {
+    ReleaseTemporary(id);
+    RenderTexture* texture =
+        RenderTexture::GetTemporary(std::max(descriptor.width, 1), std::max(descriptor.height, 1),
+                                    descriptor.depthBufferBits, descriptor.colorFormat, filter);
+    texture->sRGB = descriptor.sRGB;
+    temporaries_.emplace_back(id, texture);
+}
+
+void RenderContext::ReleaseTemporary(int id) {
+    for (auto it = temporaries_.begin(); it != temporaries_.end(); ++it) {
+        if (it->first == id) {
+            RenderTexture::ReleaseTemporary(it->second);
+            temporaries_.erase(it);
+            return;
+        }
+    }
+}
+
+void RenderContext::ReleaseAllTemporaries() {
+    for (const auto& [id, texture] : temporaries_) RenderTexture::ReleaseTemporary(texture);
+    temporaries_.clear();
+}
+
+void RenderContext::DrawWith(const Mesh& mesh, int submesh, const Material& material, int pass,
+                             const Matrix4x4& matrix) {
+    if (!boundTarget_) SetTarget(RenderTargetIdentifier::CameraTarget());
+    DrawConstants constants;
+    constants.objectToWorld = matrix;
+    constants.view = view_;
+    constants.projection = projection_;
+    if (camera_) constants.cameraPosition = camera_->transform().position();
+    const float w = boundTarget_->width(), h = boundTarget_->height();
+    constants.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
+    GpuDevice::Get().DrawMesh(mesh, submesh, material, pass, constants, Camera::invertCulling());
+}
+
+void RenderContext::DrawFullScreen(const Material& material, int pass, int vertexCount,
+                                   const Matrix4x4& matrix) {
+    if (!boundTarget_) SetTarget(RenderTargetIdentifier::CameraTarget());
+    DrawConstants constants;
+    constants.objectToWorld = matrix;
+    const float w = boundTarget_->width(), h = boundTarget_->height();
+    constants.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
+    GpuDevice::Get().DrawProcedural(material, pass < 0 ? 0 : pass, vertexCount, constants);
+}
+
+void RenderContext::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+    if (!destination) return;
+    PipelineState& state = State();
+    if (!material) {
+        if (!state.copyMaterial) state.copyMaterial = Material::WithShader(Shader::Find("Hidden/BlitCopy"));
+        material = state.copyMaterial;
+        pass = 0;
+    }
+    // Reading and writing one texture in a draw is undefined: go through a copy.
+    RenderTexture* read = source;
+    RenderTexture* copy = nullptr;
+    if (source == destination) {
+        copy = RenderTexture::GetTemporary(source->width(), source->height(), 0, source->format());
+        GpuDevice::Get().Copy(source, copy);
+        read = copy;
+    }
+    if (read) material->SetTexture("_MainTex", read);
+    const RenderTexture* previous = boundTarget_;
+    const bool previousCamera = boundToCamera_;
+    boundTarget_ = destination;
+    boundToCamera_ = false;
+    GpuDevice::Get().BindTarget(destination,
+                                {0, 0, float(destination->width()), float(destination->height())});
+    const int passes = material->passCount();
+    for (int p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : pass + 1); ++p) {
+        DrawFullScreen(*material, p, 3, Matrix4x4(1));
+    }
+    if (copy) RenderTexture::ReleaseTemporary(copy);
+    // What was the target stays the target, as in a command buffer's blit.
+    if (previous && previous != destination) {
+        boundTarget_ = const_cast<RenderTexture*>(previous);
+        boundToCamera_ = previousCamera;
+        GpuDevice::Get().BindTarget(
+            boundTarget_,
+            previousCamera ? viewport_ : Rect{0, 0, float(previous->width()), float(previous->height())});
+    }
+}
+
+void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettings& drawing,
+                                  const FilteringSettings& filter) {
+    if (!data.visible || !camera_) return;
+    const std::vector<std::string>& tags = drawing.shaderTags.empty() ? DefaultTags() : drawing.shaderTags;
+    Shader* replacement = camera_->replacementShader();
+    const std::string& replacementTag = camera_->replacementTag();
+
+    std::vector<QueuedDraw> draws;
+    std::vector<DrawItem> items;
+    for (const VisibleRenderer& visible : *data.visible) {
+        Renderer* renderer = visible.renderer;
+        if (!Alive(renderer) || !renderer->isActiveAndEnabled()) continue;
+        if (!renderer->sceneObject().IsOnLayers(filter.layerMask)) continue;
+        if (!(renderer->renderingLayerMask & filter.renderingLayerMask)) continue;
+        items.clear();
+        renderer->CollectDraws(items);
+        for (const DrawItem& item : items) {
+            const Material* material = renderer->sharedMaterials[item.material];
+            if (!Alive(material)) continue;
+            const int queue = material->renderQueue();
+            if (queue < filter.renderQueueMin || queue > filter.renderQueueMax) continue;
+            int pass = PassFor(*material, tags);
+            if (pass < 0) continue;
+            if (Alive(drawing.overrideMaterial)) {
+                material = drawing.overrideMaterial;
+                pass = drawing.overrideMaterialPassIndex;
+            } else if (Alive(replacement)) {
+                if (!replacementTag.empty()) {
+                    const auto& own = material->shader()->tags();
+                    const auto mine = own.find(replacementTag);
+                    const auto theirs = replacement->tags().find(replacementTag);
+                    if (mine == own.end() || theirs == replacement->tags().end() ||
+                        mine->second != theirs->second)
+                        continue;
+                }
+                pass = -2;  // Drawn below with the replacement shader.
+            }
+            draws.push_back({item, material, pass, queue, renderer->sortingLayerID, renderer->sortingOrder,
+                             visible.distance});
+        }
+    }
+
+    const int criteria = drawing.sortingCriteria;
+    std::stable_sort(draws.begin(), draws.end(), [criteria](const QueuedDraw& a, const QueuedDraw& b) {
+        if (criteria & kSortSortingLayer) {
+            if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        }
+        if ((criteria & kSortRenderQueue) && a.queue != b.queue) return a.queue < b.queue;
+        if ((criteria & kSortBackToFront) && a.distance != b.distance) return a.distance > b.distance;
+        if ((criteria & kSortQuantizedFrontToBack) && a.distance != b.distance)
+            return a.distance < b.distance;
+        if (criteria & kSortOptimizeStateChanges) return a.material < b.material;
+        return false;
+    });
+
+    for (const QueuedDraw& draw : draws) {
+        if (draw.pass == -2) {
+            Material swapped(*draw.material);
+            swapped.SetShader(replacement);
+            DrawWith(*draw.item.mesh, draw.item.submesh, swapped, 0, draw.item.localToWorld);
+        } else {
+            DrawWith(*draw.item.mesh, draw.item.submesh, *draw.material, draw.pass, draw.item.localToWorld);
+        }
+    }
+}
+
+// --- RenderPipeline -----------------------------------------------------------------------------------
+
+RendererData* RenderPipeline::rendererData() {
+    return State().rendererData;
+}
+
+void RenderPipeline::SetRendererData(RendererData* data) {
+    State().rendererData = data;
+}
+
+Signal<RenderContext&, const std::vector<Camera*>&>& RenderPipeline::beginContextRendering() {
+    return State().beginContext;
+}
+
+Signal<RenderContext&, const std::vector<Camera*>&>& RenderPipeline::endContextRendering() {
+    return State().endContext;
+}
+
+Signal<RenderContext&, Camera&>& RenderPipeline::beginCameraRendering() {
+    return State().beginCamera;
+}
+
+Signal<RenderContext&, Camera&>& RenderPipeline::endCameraRendering() {
+    return State().endCamera;
+}
+
+void RenderPipeline::Attach() {
+    State();
+}
+
+bool RenderPipeline::started() {
+    const PipelineState* state = ExistingGlobal<PipelineState>();
+    return state && state->started;
+}
+
+void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraObject) {
+    PipelineState& state = State();
+    const Ref<Camera> camera(&cameraObject);
+    GpuDevice& device = GpuDevice::Get();
+
+    // A camera may render another inside its own events: keep this one's state apart.
+    RenderContext saved = std::move(context);
+    context = RenderContext();
+    context.camera_ = camera;
+    Camera::SetCurrent(camera);
+
+    RenderContext* outer = std::exchange(state.current, &context);
+    state.beginCamera.Emit(context, *camera);
+    if (!Alive(camera.get())) {
+        state.current = outer;
+        context = std::move(saved);
+        Camera::SetCurrent(context.camera_);
+        return;
+    }
+
+    RenderingData data;
+    CameraData& cameraData = data.cameraData;
+    cameraData.camera = camera;
+    cameraData.view = camera->worldToCameraMatrix();
+    cameraData.projection = camera->projectionMatrix();
+    cameraData.postProcessEnabled = camera->allowPostProcessing;
+    context.view_ = cameraData.view;
+    context.projection_ = cameraData.projection;
+    context.colorTarget_ =
+        Alive(camera->targetTexture.get()) ? camera->targetTexture.get() : &device.screen();
+    context.viewport_ = camera->pixelRect();
+    RenderTextureDescriptor& descriptor = cameraData.cameraTargetDescriptor;
+    descriptor.width = int(context.viewport_.width);
+    descriptor.height = int(context.viewport_.height);
+    descriptor.colorFormat = context.colorTarget_->format();
+    descriptor.depthBufferBits = context.colorTarget_->depth();
+    descriptor.sRGB = context.colorTarget_->sRGB;
+
+    VolumeManager::stack().Update(camera->transform().position());
+
+    // Culling.
+    std::vector<VisibleRenderer> visible;
+    const Frustum frustum(cameraData.projection * cameraData.view);
+    const Vector3 eye = camera->transform().position(), forward = camera->transform().forward();
+    for (Renderer* renderer : Renderer::all()) {
+        if (!renderer->isActiveAndEnabled() || !renderer->sceneObject().IsOnLayers(camera->cullingMask))
+            continue;
+        const Bounds box = renderer->bounds();
+        if (!renderer->mesh() || !frustum.Intersects(box)) continue;
+        renderer->seenThisFrame = true;
+        visible.push_back({renderer, glm::dot(box.center - eye, forward)});
+    }
+    data.visible = &visible;
+
+    ScriptableRenderer renderer;
+    if (RendererData* features = state.rendererData) {
+        const std::vector<Ref<RenderFeature>> list = features->rendererFeatures;
+        for (const auto& feature : list) {
+            if (!feature || !feature->isActive) continue;
+            LogFailure([&] {
+                if (!feature->created) {
+                    feature->created = true;
+                    feature->Create();
+                }
+                feature->AddRenderPasses(renderer, data);
+            });
+        }
+    }
+    std::vector<Ref<RenderPass>> passes = renderer.passes();
+    std::stable_sort(passes.begin(), passes.end(), [](const Ref<RenderPass>& a, const Ref<RenderPass>& b) {
+        return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
+    });
+
+    context.SetTarget(RenderTargetIdentifier::CameraTarget());
+    switch (camera->clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: device.Clear(true, true, camera->backgroundColor); break;
+        case CameraClearFlags::Depth: device.Clear(true, false, {}); break;
+        case CameraClearFlags::Nothing: break;
+    }
+
+    CommandBuffer setup("CameraSetup");
+    for (const auto& pass : passes) {
+        pass->OnCameraSetup(setup, data);
+        pass->Configure(setup, descriptor);
+    }
+    context.ExecuteCommandBuffer(setup);
+
+    const auto runPasses = [&](size_t& next, int before) {
+        for (; next < passes.size() && static_cast<int>(passes[next]->renderPassEvent) < before; ++next) {
+            RenderPass& pass = *passes[next];
+            LogFailure([&] { pass.Execute(context, data); });
+            context.SetTarget(RenderTargetIdentifier::CameraTarget());
+        }
+    };
+    size_t next = 0;
+    runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
+    DrawingSettings opaque;
+    opaque.sortingCriteria = kSortCommonOpaque;
+    context.DrawRenderers(data, opaque, FilteringSettings::Opaque(camera->cullingMask));
+    runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
+    DrawingSettings transparent;
+    transparent.sortingCriteria = kSortCommonTransparent;
+    context.DrawRenderers(data, transparent, FilteringSettings::Transparent(camera->cullingMask));
+    runPasses(next, INT32_MAX);
+
+    if (Alive(camera.get())) RunImageEffects(context, *camera);
+
+    CommandBuffer cleanup("CameraCleanup");
+    for (const auto& pass : passes) pass->OnCameraCleanup(cleanup);
+    context.ExecuteCommandBuffer(cleanup);
+    context.ReleaseAllTemporaries();
+
+    if (Alive(camera.get())) state.endCamera.Emit(context, *camera);
+
+    state.current = outer;
+    context = std::move(saved);
+    Camera::SetCurrent(context.camera_);
+    if (context.boundTarget_) {
+        device.BindTarget(context.boundTarget_, context.boundToCamera_
+                                                    ? context.viewport_
+                                                    : Rect{0, 0, float(context.boundTarget_->width()),
+                                                           float(context.boundTarget_->height())});
+    }
+}
+
+void RenderPipeline::RenderFrame() {
+    PipelineState& state = State();
+    if (state.unavailable) return;
+    std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty() && !state.started) return;
+    GpuDevice* device = nullptr;
+    try {
+        device = &GpuDevice::Get();
+    } catch (const GraphicsUnavailable& error) {
+        state.unavailable = true;
+        Log::Error(error.what());
+        Application::Quit(1);
+        return;
+    }
+    state.started = true;
+    device->CollectGarbage();
+
+    RenderContext& context = state.context;
+    context = RenderContext();
+    device->BindTarget(&device->screen(), {0, 0, float(Screen::width()), float(Screen::height())});
+    device->Clear(true, true, kBlack);
+
+    state.beginContext.Emit(context, cameras);
+    std::vector<Ref<Camera>> held(cameras.begin(), cameras.end());
+    for (const Ref<Camera>& camera : held) {
+        if (Alive(camera.get()) && camera->isActiveAndEnabled()) RenderSingleCamera(context, *camera);
+    }
+    state.endContext.Emit(context, cameras);
+    Camera::SetCurrent(nullptr);
+
+    // Visibility events may destroy renderers: walk a held copy.
+    std::vector<Ref<Renderer>> renderers(Renderer::all().begin(), Renderer::all().end());
+    for (const Ref<Renderer>& renderer : renderers) {
+        if (!Alive(renderer.get())) continue;
+        const bool seen = renderer->seenThisFrame;
+        renderer->seenThisFrame = false;
+        renderer->UpdateVisibility(seen);
+    }
+    device->Present();
+}
+
+RenderTexture& RenderPipeline::screen() {
+    return GpuDevice::Get().screen();
+}
+
+std::vector<Color> RenderPipeline::ReadPixels(RenderTexture* source, const Rect& area) {
+    return GpuDevice::Get().ReadPixels(source, area);
+}
+
+void RenderPipeline::SaveScreenshot(const std::string& path) {
+    GpuDevice& device = GpuDevice::Get();
+    RenderTexture& image = device.screen();
+    const std::vector<Color> texels =
+        device.ReadPixels(&image, {0, 0, float(image.width()), float(image.height())});
+    auto copy = New<Texture2D>(image.width(), image.height());
+    copy->SetPixels(texels);
+    // The screen shows no transparency, whatever the shaders left in alpha.
+    for (int y = 0; y < copy->height(); ++y) {
+        for (int x = 0; x < copy->width(); ++x) {
+            Color c = copy->GetPixel(x, y);
+            c.a = 1;
+            copy->SetPixel(x, y, c);
+        }
+    }
+    std::ofstream file(path, std::ios::binary);
+    const std::string png = copy->EncodeToPNG();
+    file.write(png.data(), png.size());
+    if (!file) throw Error(fmt::format("cannot write the screenshot to {}", path));
+}
+
+void Camera::Render() {
+    PipelineState& state = State();
+    if (state.current) {
+        RenderPipeline::RenderSingleCamera(*state.current, *this);
+    } else {
+        RenderContext context;
+        RenderPipeline::RenderSingleCamera(context, *this);
+    }
+}
+
+void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+    if (material && !Alive(material)) return;
+    PipelineState& state = State();
+    RenderTexture* target = Alive(destination) ? destination : &GpuDevice::Get().screen();
+    RenderTexture* from = Alive(source) ? source : nullptr;
+    if (state.current) {
+        state.current->Blit(from, target, material, pass);
+    } else {
+        RenderContext context;
+        context.Blit(from, target, material, pass);
+    }
+}
+
+void RunImageEffects(RenderContext& context, Camera& camera) {
+    std::vector<ImageEffect*> effects;
+    for (const auto& component : camera.sceneObject().components()) {
+        if (auto* effect = dynamic_cast<ImageEffect*>(component.get());
+            effect && component->isActiveAndEnabled()) {
+            effects.push_back(effect);
+        }
+    }
+    if (effects.empty()) return;
+    // Each effect reads the image so far and writes the next; the last writes the camera's target.
+    RenderTexture* target = context.Resolve(RenderTargetIdentifier::CameraTarget());
+    const Rect area = camera.pixelRect();
+    RenderTexture* source =
+        RenderTexture::GetTemporary(int(area.width), int(area.height), 24, target->format());
+    GpuDevice::Get().Copy(target, source);
+    std::vector<Ref<SceneComponent>> held;
+    for (ImageEffect* effect : effects) held.emplace_back(dynamic_cast<SceneComponent*>(effect));
+    for (size_t i = 0; i < effects.size(); ++i) {
+        if (!Alive(held[i].get())) continue;
+        const bool last = i + 1 == effects.size();
+        RenderTexture* destination =
+            last ? target
+                 : RenderTexture::GetTemporary(source->width(), source->height(), 24, source->format());
+        RenderTexture::SetActive(destination);
+        LogFailure([&] { effects[i]->OnRenderImage(source, destination); });
+        if (!last) {
+            RenderTexture::ReleaseTemporary(source);
+            source = destination;
+        }
+    }
+    RenderTexture::ReleaseTemporary(source);
+    RenderTexture::SetActive(nullptr);
+    context.SetTarget(RenderTargetIdentifier::CameraTarget());
+}
+
+}  // namespace corvane

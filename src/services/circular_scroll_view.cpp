@@ -1,0 +1,311 @@
+#include "services/circular_scroll_view.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/scene/cloning.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/scroll_view.h"
+
+namespace corvane {
+namespace {
+
+bool Same(Vector2 a, Vector2 b) {
+    const Vector2 gap = a - b;
+    return glm::dot(gap, gap) < 1e-10f;
+}
+
+RectTransform& RectOf(const SceneObject& object) {
+    RectTransform* rect = object.transform().AsRect();
+    if (!rect) throw Error(object.name() + " has no rect transform");
+    return *rect;
+}
+
+}  // namespace
+
+void UICircularScrollView::Init(Fill fill, Fill click, ButtonClick buttonClick) {
+    if (buttonClick) m_FuncOnButtonClickCallBack = std::move(buttonClick);
+    Init(std::move(fill), std::move(click));
+}
+
+void UICircularScrollView::Init(Fill fill, Fill click) {
+    DisposeAll();
+    m_FuncCallBackFunc = std::move(fill);
+    if (click) m_FuncOnClickCallBack = std::move(click);
+    if (m_isInited) return;
+
+    m_ScrollRect = sceneObject().GetComponent<ScrollView>();
+    if (!Alive(m_ScrollRect) || !Alive(m_ScrollRect->content))
+        throw Error(sceneObject().name() +
+                    ": a recycling list needs a scroll view with content on its object");
+    m_ContentRectTrans = m_ScrollRect->content;
+    m_Content = &m_ContentRectTrans->sceneObject();
+    if (!Alive(m_CellGameObject)) {
+        if (m_ContentRectTrans->childCount() == 0)
+            throw Error(sceneObject().name() + ": a recycling list needs a cell template");
+        m_CellGameObject = &m_ContentRectTrans->GetChild(0).sceneObject();
+    }
+    SetPoolsObj(m_CellGameObject);
+    RectTransform& cell = RectOf(*m_CellGameObject);
+    cell.SetPivot({0, 1});
+    FixAnchors(cell);
+    cell.SetAnchoredPosition({0, 0});
+    m_CellObjectWidth = cell.rect().width;
+    m_CellObjectHeight = cell.rect().height;
+
+    rectTrans = &RectOf(sceneObject());
+    UpdateSize();
+    m_ContentWidth = m_ContentRectTrans->rect().width;
+    m_ContentHeight = m_ContentRectTrans->rect().height;
+    m_ContentRectTrans->SetPivot({0, 1});
+    FixAnchors(*m_ContentRectTrans);
+
+    ScrollRectEvent& changed = m_ScrollRect->onValueChanged();
+    changed.RemoveAllListeners();
+    const Ref<UICircularScrollView> self = this;
+    changed.AddListener([self](Vector2 value) {
+        if (Alive(self.get())) self->ScrollRectListener(value);
+    });
+    if (Alive(m_PointingFirstArrow) || Alive(m_PointingEndArrow)) {
+        changed.AddListener([self](Vector2) {
+            if (Alive(self.get())) self->UpdateArrows();
+        });
+        UpdateArrows();
+    }
+    m_isInited = true;
+}
+
+void UICircularScrollView::FixAnchors(RectTransform& rect) const {
+    const Vector2 min = rect.anchorMin(), max = rect.anchorMax();
+    if (vertical()) {
+        const bool point = Same(min, {0, 1}) && Same(max, {0, 1});
+        const bool top = Same(min, {0, 1}) && Same(max, {1, 1});
+        if (point || top) return;
+        rect.SetAnchorMin({0, 1});
+        rect.SetAnchorMax({1, 1});
+    } else {
+        const bool point = Same(min, {0, 1}) && Same(max, {0, 1});
+        const bool left = Same(min, {0, 0}) && Same(max, {0, 1});
+        if (point || left) return;
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({0, 1});
+    }
+}
+
+void UICircularScrollView::RequireInit() const {
+    if (!m_isInited) throw Error(sceneObject().name() + ": the list is shown before Init");
+}
+
+void UICircularScrollView::UpdateSize() {
+    if (!rectTrans) rectTrans = &RectOf(sceneObject());
+    m_PlaneWidth = rectTrans->rect().width;
+    m_PlaneHeight = rectTrans->rect().height;
+}
+
+Vector2 UICircularScrollView::contentSize() const {
+    return Alive(m_ContentRectTrans) ? m_ContentRectTrans->rect().size() : Vector2();
+}
+
+bool UICircularScrollView::IsOutRange(Vector3 pos) const {
+    const Vector2 content = m_ContentRectTrans->anchoredPosition();
+    if (vertical()) return pos.y + content.y > m_CellObjectHeight || pos.y + content.y < -m_PlaneHeight;
+    return pos.x + content.x < -m_CellObjectWidth || pos.x + content.x > m_PlaneWidth;
+}
+
+std::pair<int, int> UICircularScrollView::VisibleRange(const std::vector<CellInfo>& cells) const {
+    // Along the direction, entries never go back: those before the view form a prefix, those after it a
+    // suffix.
+    const Vector2 content = m_ContentRectTrans->anchoredPosition();
+    const auto before = [&](const CellInfo& cell) {
+        return vertical() ? cell.pos.y + content.y > m_CellObjectHeight
+                          : cell.pos.x + content.x < -m_CellObjectWidth;
+    };
+    const auto after = [&](const CellInfo& cell) {
+        return vertical() ? cell.pos.y + content.y < -m_PlaneHeight : cell.pos.x + content.x > m_PlaneWidth;
+    };
+    const auto first = std::partition_point(cells.begin(), cells.end(), before);
+    const auto last =
+        std::partition_point(first, cells.end(), [&](const CellInfo& cell) { return !after(cell); });
+    return {static_cast<int>(first - cells.begin()), static_cast<int>(last - cells.begin())};
+}
+
+void UICircularScrollView::Place(SceneObject& cell, Vector3 pos, const std::string& name) const {
+    RectOf(cell).SetAnchoredPosition(Vector2(pos));
+    cell.SetName(name);
+}
+
+void UICircularScrollView::Func(SceneObject& cell) {
+    if (!m_FuncCallBackFunc) return;
+    int index = 0;
+    const std::string& name = cell.name();
+    std::from_chars(name.data(), name.data() + name.size(), index);
+    const Fill fill = m_FuncCallBackFunc;
+    fill(&cell, index + 1);
+}
+
+void UICircularScrollView::ShowList(int count) {
+    RequireInit();
+    if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
+    if (count < 0) throw Error("a list cannot have " + std::to_string(count) + " entries");
+    const unsigned generation = ++generation_;
+    const Ref<UICircularScrollView> held = this;
+
+    const int lines = count / m_Row + (count % m_Row != 0);
+    Vector2 size = m_ContentRectTrans->sizeDelta();
+    Vector2 position = m_ContentRectTrans->anchoredPosition();
+    if (vertical()) {
+        m_ContentHeight = std::max((m_Spacing + m_CellObjectHeight) * lines, m_PlaneHeight);
+        size.y = m_ContentHeight;
+        if (count != m_MaxCount) position.y = 0;
+    } else {
+        m_ContentWidth = std::max((m_Spacing + m_CellObjectWidth) * lines, m_PlaneWidth);
+        size.x = m_ContentWidth;
+        if (count != m_MaxCount) position.x = 0;
+    }
+    m_ContentRectTrans->SetSizeDelta(size);
+    m_ContentRectTrans->SetAnchoredPosition(position);
+
+    std::vector<CellInfo> old = std::move(m_CellInfos);
+    int keep = m_IsInited ? std::min(m_MaxCount, count) : 0;
+    if (m_IsClearList) keep = 0;
+    for (int i = keep; i < static_cast<int>(old.size()); ++i) SetPoolsObj(old[i].obj);
+
+    m_CellInfos.assign(count, {});
+    for (int i = 0; i < count; ++i) {
+        const int line = i / m_Row, column = i % m_Row;
+        m_CellInfos[i].pos = vertical() ? Vector3(column * (m_CellObjectWidth + m_Spacing),
+                                                  -(line * (m_CellObjectHeight + m_Spacing)), 0)
+                                        : Vector3(line * (m_CellObjectWidth + m_Spacing),
+                                                  -(column * (m_CellObjectHeight + m_Spacing)), 0);
+        if (i < keep) m_CellInfos[i].pos = old[i].pos;
+    }
+    const auto [first, last] = VisibleRange(m_CellInfos);
+    // Kept entries out of view give their cells back before any are taken.
+    for (int i = 0; i < keep; ++i) {
+        if (i < first || i >= last) SetPoolsObj(old[i].obj);
+    }
+    placed_ = {first, last};
+    for (int i = first; i < last && !Stale(generation); ++i) {
+        Ref<SceneObject> cell = i < keep && Alive(old[i].obj) ? old[i].obj : GetPoolsObj();
+        if (Stale(generation) || i >= static_cast<int>(m_CellInfos.size())) return;
+        m_CellInfos[i].obj = cell;
+        Place(*cell, m_CellInfos[i].pos, std::to_string(i));
+        cell->SetActive(true);
+        Func(*cell);
+    }
+    if (Stale(generation)) return;
+    m_MaxCount = count;
+    m_IsInited = true;
+    UpdateArrows();
+}
+
+void UICircularScrollView::UpdateCheck() {
+    if (!m_isInited || !Alive(m_ContentRectTrans)) return;
+    const unsigned generation = ++generation_;
+    const Ref<UICircularScrollView> held = this;
+    const auto [first, last] = VisibleRange(m_CellInfos);
+    for (int i = placed_.first; i < placed_.second && i < static_cast<int>(m_CellInfos.size()); ++i) {
+        if ((i < first || i >= last) && m_CellInfos[i].obj)
+            SetPoolsObj(std::exchange(m_CellInfos[i].obj, nullptr));
+    }
+    placed_ = {first, last};
+    for (int i = first; i < last; ++i) {
+        if (Alive(m_CellInfos[i].obj)) continue;
+        Ref<SceneObject> cell = GetPoolsObj();
+        m_CellInfos[i].obj = cell;
+        Place(*cell, m_CellInfos[i].pos, std::to_string(i));
+        Func(*cell);
+        if (Stale(generation) || i >= static_cast<int>(m_CellInfos.size())) return;
+    }
+}
+
+void UICircularScrollView::UpdateList() {
+    const unsigned generation = generation_;
+    const Ref<UICircularScrollView> held = this;
+    for (int i = placed_.first; i < placed_.second && i < static_cast<int>(m_CellInfos.size()); ++i) {
+        const Ref<SceneObject> cell = m_CellInfos[i].obj;
+        if (Alive(cell) && !IsOutRange(m_CellInfos[i].pos)) Func(*cell);
+        if (Stale(generation)) return;
+    }
+}
+
+void UICircularScrollView::UpdateCell(int index) {
+    if (index < 1 || index > static_cast<int>(m_CellInfos.size()))
+        throw Error("no entry " + std::to_string(index) + " in a list of " +
+                    std::to_string(m_CellInfos.size()));
+    const Ref<SceneObject> cell = m_CellInfos[index - 1].obj;
+    if (Alive(cell) && !IsOutRange(m_CellInfos[index - 1].pos)) Func(*cell);
+}
+
+Ref<SceneObject> UICircularScrollView::GetPoolsObj() {
+    Ref<SceneObject> cell;
+    while (!poolsObj.empty() && !cell) {
+        cell = poolsObj.back();
+        poolsObj.pop_back();
+        if (!Alive(cell)) cell = nullptr;
+    }
+    if (!cell) cell = Instantiate(Required(m_CellGameObject, "the cell template"));
+    RectTransform& rect = RectOf(*cell);
+    if (!rect.parent() || &rect.parent()->sceneObject() != m_Content.get())
+        rect.SetParent(m_ContentRectTrans, false);
+    rect.SetLocalScale({1, 1, 1});
+    cell->SetActive(true);
+    const Vector2 min = rect.anchorMin(), max = rect.anchorMax();
+    if (vertical() && Same(min, {0, 1}) && Same(max, {1, 1})) {
+        rect.SetSizeDelta({0, rect.sizeDelta().y});
+    } else if (!vertical() && Same(min, {0, 0}) && Same(max, {0, 1})) {
+        rect.SetSizeDelta({rect.sizeDelta().x, 0});
+    }
+    return cell;
+}
+
+void UICircularScrollView::SetPoolsObj(SceneObject* cell) {
+    if (!Alive(cell)) return;
+    poolsObj.push_back(cell);
+    cell->SetActive(false);
+}
+
+void UICircularScrollView::UpdateArrows() {
+    if (!Alive(m_ScrollRect) || !Alive(m_ContentRectTrans)) return;
+    const float position = vertical() ? m_ScrollRect->verticalNormalizedPosition()
+                                      : m_ScrollRect->horizontalNormalizedPosition();
+    const Vector2 size = m_ContentRectTrans->rect().size();
+    const float extent = vertical() ? size.y - m_PlaneHeight : size.x - m_PlaneWidth;
+    bool first = true, end = true;
+    if (extent < 10) {
+        first = end = false;
+    } else if (position >= 0.9f) {
+        first = false;
+    } else if (position <= 0.1f) {
+        end = false;
+    }
+    UIUtils::SetActive(m_PointingFirstArrow, first);
+    UIUtils::SetActive(m_PointingEndArrow, end);
+}
+
+void UICircularScrollView::DisposeAll() {
+    m_FuncCallBackFunc = nullptr;
+    m_FuncOnClickCallBack = nullptr;
+}
+
+void UICircularScrollView::OnDestroy() {
+    DisposeAll();
+    if (m_ScrollRect) m_ScrollRect->onValueChanged().RemoveAllListeners();
+}
+
+void UICircularScrollView::ReleaseResources() {
+    m_FuncOnButtonClickCallBack = nullptr;
+    m_ScrollRect = nullptr;
+    m_CellInfos.clear();
+    poolsObj.clear();
+    m_Content = nullptr;
+    m_ContentRectTrans = nullptr;
+    rectTrans = nullptr;
+}
+
+void UIUtils::SetActive(SceneObject* object, bool active) {
+    if (Alive(object)) object->SetActive(active);
+}
+
+}  // namespace corvane

@@ -1,0 +1,199 @@
+#include <gmock/gmock.h>
+
+#include "crypto/base64.h"
+#include "engine/scene/application.h"
+#include "os/window_messages.h"
+#include "support/child_process.h"
+#include "support/host_test.h"
+#include "support/x_server.h"
+
+// After the test framework, whose names Xlib's macros would take.
+#include <X11/Xlib.h>
+
+namespace corvane {
+namespace {
+
+/// The game started by the test launcher, a program of its own that shows a 640x480 window and serves the
+/// pipe. The game's window is a plain X window that appears after the command line has been read.
+class HostModeTest : public HostTest {
+protected:
+    void SetUp() override {
+        XServer::Start();
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        launcher.emplace(std::vector<std::string>{BuiltFile("corvane_test_launcher"), "640", "480"});
+        hostWindow = launcher->LineAfter("window ").value_or("");
+        ASSERT_TRUE(launcher->LineAfter("pipe "));
+
+        options.launcherArguments = {"/opt/fish hall/corvane",
+                                     "-key",
+                                     hostWindow,
+                                     "-launchParam",
+                                     EncodeBase64(R"({"launchFrom":"Host"})"),
+                                     "-parentPID",
+                                     std::to_string(launcher->pid())};
+        options.headless = false;
+        HostTest::SetUp();
+        // The game opened its own window, which host mode has put into the launcher's.
+        gameWindow = os::GameWindow();
+        ASSERT_NE(gameWindow, 0u);
+        Run(R"(
+            events, note = recorder()
+            Host.NativeUtil.NativeLuaEventCallback = function(name, data)
+                if name == "boom" then error("the script fails") end
+                note(name, data)
+            end)");
+    }
+
+    void TearDown() override { HostTest::TearDown(); }
+
+    /// What the launcher says next after `prefix`, while the game runs.
+    std::string Await(const std::string& prefix) {
+        return launcher->LineAfter(prefix, [this] { Frames(); }).value_or("(nothing)");
+    }
+
+    void Send(const std::string& message) {
+        launcher->Send("send " + message);
+        EXPECT_EQ(Await("sent"), "");
+    }
+
+    /// The game's window as the launcher sees it among its children.
+    std::string Child() {
+        launcher->Send("children");
+        return Await("child ");
+    }
+
+    /// Runs frames until a line with `text` has been logged, and gives the lines logged until then.
+    std::vector<std::string> LogUntil(const std::string& text) {
+        std::vector<std::string> lines;
+        for (int frame = 0; frame < 5000; ++frame) {
+            for (std::string& line : TakeLog()) lines.push_back(std::move(line));
+            if (std::ranges::any_of(lines,
+                                    [&](const std::string& line) { return line.find(text) != line.npos; })) {
+                return lines;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames();
+        }
+        ADD_FAILURE() << "never logged: " << text;
+        return lines;
+    }
+
+    TemporaryFolder runtime;
+    std::optional<ChildProcess> launcher;
+    std::string hostWindow;
+    os::WindowHandle gameWindow = 0;
+};
+
+TEST_F(HostModeTest, LivesInTheLaunchersWindowAndTalksWithIt) {
+    EXPECT_EQ(Await("got "), R"({"eventName":"PipeConnect","eventData":""})");
+    EXPECT_EQ(Child(), std::to_string(gameWindow) + " 0 0 640 480");
+    EXPECT_EQ(Eval<std::string>("Host.Screen.width .. 'x' .. Host.Screen.height"), "640x480");
+    EXPECT_THAT(startLog, Contains("[info] SetWindowLong fail!")) << "the host's window is not the game's";
+
+    Send(R"({"eventName":"WM_SIZE","eventData":"800X600","extra":1})");
+    RunUntil("Host.Screen.width == 800 and Host.Screen.height == 600");
+    EXPECT_EQ(Child(), std::to_string(gameWindow) + " 0 0 800 600");
+    EXPECT_THAT(TakeLog(), Contains("[info] IPCEventProcess.OnReceiveMessageIPC:WM_SIZE eventData=800X600"));
+
+    Send(R"({"eventName":"ping"})");
+    LogUntil("[info] IPCEventProcess.OnReceiveMessageIPC:ping eventData=");
+    Run(R"(eq(events, {"WM_SIZE 800X600", "ping "}))");
+
+    Run(R"(Host.WindowsPlatform.SendMessageToCocos("hello", "wörld"))");
+    EXPECT_EQ(Await("got "), R"({"eventName":"hello","eventData":"wörld"})");
+}
+
+TEST_F(HostModeTest, SurvivesWhatTheLauncherGetsWrong) {
+    Await("got ");
+    const std::string big = R"({"eventName":"big","eventData":")" + std::string(9000, 'a') + R"("})";
+    // With the number of warnings for each, and whether the handler of host mode sees it.
+    const std::tuple<std::string, int, bool> cases[] = {
+        {"not json", 1, false},
+        {R"({"eventData":"x"})", 1, false},
+        {R"({"eventName":"","eventData":"x"})", 1, false},
+        {big, 2, false},
+        {R"({"eventName":"WM_SIZE","eventData":"1280x720"})", 1, true},
+        {R"({"eventName":"WM_SIZE","eventData":"0X600"})", 1, true},
+        {R"({"eventName":"WM_SIZE","eventData":"99999X600"})", 1, true},
+        {R"({"eventName":"WM_SIZE","eventData":"-5X-5"})", 1, true},
+        {R"({"eventName":"boom"})", 1, false},
+    };
+    TakeLog();
+    for (const auto& [message, warnings, handled] : cases) {
+        Send(message);
+        Send(R"({"eventName":"mark"})");
+        const auto lines = LogUntil("OnReceiveMessageIPC:mark");
+        const auto count = [&](const char* start) {
+            return std::ranges::count_if(lines,
+                                         [&](const std::string& line) { return line.starts_with(start); });
+        };
+        EXPECT_EQ(count("[warning]"), warnings) << message;
+        EXPECT_EQ(count("[info] IPCEventProcess.OnReceiveMessageIPC:WM_SIZE"), handled) << message;
+    }
+    Run(R"(
+        eq(#events, 9)
+        for i, event in ipairs(events) do eq(event, "mark ") end)");
+
+    Send(R"({"eventData":"x"})");
+    EXPECT_THAT(LogUntil("error message"),
+                Contains(R"([warning] error message in IPCPipe:{"eventData":"x"})"));
+    EXPECT_EQ(Eval<std::string>("Host.Screen.width .. 'x' .. Host.Screen.height"), "640x480");
+
+    launcher->Send("deaf");
+    Await("deaf");
+    Run(R"(for i = 1, 2000 do Host.WindowsPlatform.SendMessageToCocos("flood", ("x"):rep(4000)) end)");
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr("the host takes no more messages")));
+}
+
+TEST_F(HostModeTest, EndsWhenTheLauncherEnds) {
+    Await("got ");
+    launcher->Kill();
+    for (int frame = 0; frame < 5000 && !Application::exitCode(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames();
+    }
+    EXPECT_EQ(Application::exitCode(), 0);
+    EXPECT_THAT(TakeLog(), Contains("[info] 监听到父进程已退出"));
+}
+
+/// Host mode started with a command line that the host program got wrong: each fault is an error in the
+/// log, and the game goes on without the host.
+class HostModeStartTest : public HostTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
+    XServer::Start();
+    Display* display = XOpenDisplay(nullptr);
+    const std::string window =
+        std::to_string(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0));
+    XSync(display, False);
+    const std::string host = EncodeBase64(R"({"launchFrom":"Host"})");
+    ChildProcess ended({"/bin/true"});
+    const std::string gone = std::to_string(ended.pid());
+    ended.Kill();
+
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"corvane", "-launchParam", host}, "host mode needs the host's window handle as the third argument"},
+        {{"corvane", "-k", "0x1f", "-launchParam", host}, "as the third argument, not '0x1f'"},
+        {{"corvane", "-k", "4242", "-launchParam", host}, "cannot read the size of the host's window 4242"},
+        {{"corvane", "-k", window, "-launchParam", host, "-parentPID", gone}, "there is no process " + gone},
+        {{"corvane", "-k", window, "-launchParam", host, "-parentPID", "/../x"},
+         "'dwkorPipe/../x' is no name"},
+    };
+    for (const auto& [arguments, error] : cases) {
+        options.launcherArguments = arguments;
+        StartGame();
+        const auto log = TakeLog();
+        EXPECT_THAT(log, Contains(AllOf(StartsWith("[error] "), HasSubstr(error)))) << error;
+        EXPECT_EQ(
+            std::ranges::count_if(log, [](const std::string& line) { return line.starts_with("[error]"); }),
+            1);
+    }
+    EXPECT_EQ(Eval<int>("Host.Screen.width"), 300) << "the last start came as far as the pipe";
+    XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace corvane

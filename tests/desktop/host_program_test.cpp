@@ -1,0 +1,43 @@
+#include <gmock/gmock.h>
+
+#include "crypto/base64.h"
+#include "support/child_process.h"
+#include "support/system.h"
+#include "support/x_server.h"
+
+namespace corvane {
+namespace {
+
+// The program itself, started in host mode as the host program starts it, with a script that answers every
+// event of the host.
+TEST(HostProgramTest, AnswersTheLauncherAndEndsWithIt) {
+    XServer::Start();
+    const TemporaryFolder runtime;
+    const TemporaryFolder package;
+    const TemporaryFolder data;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
+        Host.NativeUtil.NativeLuaEventCallback = function(name, data)
+            local size = Host.Screen.width .. "x" .. Host.Screen.height
+            Host.WindowsPlatform.SendMessageToCocos("echo", name .. " " .. data .. " " .. size)
+        end)");
+
+    ChildProcess launcher({BuiltFile("corvane_test_launcher"), "400", "300"});
+    const auto window = launcher.LineAfter("window ");
+    ASSERT_TRUE(window);
+    ChildProcess game({BuiltFile("corvane"), "-key", *window, "-launchParam",
+                       EncodeBase64(R"({"launchFrom":"Host"})"), "-parentPID", std::to_string(launcher.pid()),
+                       "--headless", "--package", package.path(), "--data", data.path()});
+
+    EXPECT_EQ(launcher.LineAfter("got "), R"({"eventName":"PipeConnect","eventData":""})");
+    launcher.Send(R"(send {"eventName":"hello","eventData":"hall"})");
+    EXPECT_EQ(launcher.LineAfter("got "), R"({"eventName":"echo","eventData":"hello hall 400x300"})");
+    launcher.Send(R"(send {"eventName":"WM_SIZE","eventData":"500X400"})");
+    EXPECT_EQ(launcher.LineAfter("got "), R"({"eventName":"echo","eventData":"WM_SIZE 500X400 500x400"})");
+
+    launcher.Kill();
+    EXPECT_EQ(game.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace corvane

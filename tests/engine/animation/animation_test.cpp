@@ -1,0 +1,110 @@
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+class AnimationTest : public HostTest {};
+
+TEST_F(AnimationTest, CurvesFollowTheirKeysAndWrapModes) {
+    Run(R"(
+        local H = Host
+        local curve = H.AnimationCurve({H.Keyframe(0, 0, 0, 2), H.Keyframe(1, 2, 2, 0), H.Keyframe(2, 0)})
+        local cases = {{-1, 0}, {0, 0}, {0.5, 1}, {1, 2}, {1.5, 1}, {3, 0}}
+        for _, case in ipairs(cases) do near(curve:Evaluate(case[1]), case[2]) end
+        curve.postWrapMode = H.WrapMode.Loop
+        near(curve:Evaluate(2.5), 1)
+        eq({curve:AddKey(1, 5), curve.length}, {-1, 3})
+        near(H.AnimationCurve.Linear(0, 10, 4, 30):Evaluate(1), 15))");
+}
+
+TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
+    Run(R"(
+        local H = Host
+        local clip = H.AnimationClip()
+        clip.name, clip.wrapMode = "slide", H.WrapMode.Loop
+        clip:SetCurve("", H.Transform, "localPosition.x", H.AnimationCurve.Linear(0, 0, 1, 2))
+        clip:SetCurve("child", H.Transform, "localScale.y", H.AnimationCurve.Linear(0, 1, 1, 3))
+        local state = H.AnimatorState()
+        state.name, state.motion = "slide", clip
+        local machine = H.AnimatorStateMachine()
+        machine.states = {state}
+        local layer = H.AnimatorControllerLayer()
+        layer.stateMachine = machine
+        local controller = H.AnimatorController()
+        controller.layers = {layer}
+        object = H.SceneObject("slider")
+        child = H.SceneObject("child")
+        child.transform.parent = object.transform
+        animator = object:AddComponent(H.Animator)
+        animator.runtimeAnimatorController = controller
+        animator:Update(0)
+        animator:Update(0.25)
+        near(object.transform.localPosition.x, 0.5)
+        near(child.transform.localScale, H.Vector3(1, 1.5, 1))
+        animator:Update(1)
+        near(object.transform.localPosition.x, 0.5)
+        near(animator:GetCurrentAnimatorStateInfo(0).normalizedTime, 1.25)
+        fails("has no layer 1", function() animator:GetCurrentAnimatorStateInfo(1) end))");
+}
+
+TEST_F(AnimationTest, WhatTheCurvesDriveMayRebindOrDestroyTheAnimator) {
+    Run(R"(
+        local H = Host
+        for _, action in ipairs({"rebind", "destroy"}) do
+            local clip = H.AnimationClip()
+            clip.wrapMode = H.WrapMode.Loop
+            clip:SetCurve("", H.LuaBehaviour, "enabled", H.AnimationCurve.Linear(0, 1, 1, 0))
+            clip:SetCurve("", H.Transform, "localPosition.x", H.AnimationCurve.Linear(0, 0, 1, 1))
+            local state = H.AnimatorState()
+            state.name, state.motion = "s", clip
+            local machine = H.AnimatorStateMachine()
+            machine.states = {state}
+            local layer = H.AnimatorControllerLayer()
+            layer.stateMachine = machine
+            local controller = H.AnimatorController()
+            controller.layers = {layer}
+            local object = H.SceneObject(action)
+            local animator = object:AddComponent(H.Animator)
+            animator.runtimeAnimatorController = controller
+            local behaviour = object:AddComponent(H.LuaBehaviour)
+            behaviour:AttachLuaBehavior({OnDisable = function()
+                if action == "rebind" then animator.runtimeAnimatorController = nil
+                else H.EngineObject.DestroyImmediate(object) end
+            end})
+            behaviour:InitAllLuaFunction()
+            animator:Update(0)
+            animator:Update(0.8)
+            eq(action == "destroy" or not behaviour.enabled, true)
+        end)");
+    Frames(2);
+}
+
+TEST_F(AnimationTest, ClipsAndControllersComeFromData) {
+    WritePackage("assets/anim/run.anim", R"({"type": "AnimationClip", "length": 1, "wrapMode": "Loop",
+        "events": [{"time": 0.5, "functionName": "OnAnimatorEvent", "stringParameter": "half"}],
+        "curves": [{"component": "Transform", "property": "localPosition.y", "curve": {"keys": [[0, 0, 0, 2], [1, 2, 2, 0]]}}]})");
+    WritePackage("assets/anim/fish.controller",
+                 R"({"type": "AnimatorController", "layers": [{"stateMachine": {
+        "states": [{"name": "run", "motion": "assets/anim/run.anim",
+                    "behaviours": [{"type": "LuaFullStateMachineBehavior"}]}]}}]})");
+    LoadScene(R"([{"name": "fish", "components": [
+        {"type": "Animator", "runtimeAnimatorController": "assets/anim/fish.controller"},
+        {"type": "LuaBehaviourCut2"}]}])");
+    Run(R"(
+        calls, note = recorder()
+        local fish = Host.SceneObject.Find("fish")
+        local cut = fish:GetComponent(Host.LuaBehaviourCut2)
+        cut:AttachLuaBehavior({OnAnimEvent = function(self, text) note(text) end})
+        cut:InitAllLuaFunction()
+        animator = fish:GetComponent(Host.Animator)
+        eq(animator.runtimeAnimatorController.animationClips[1].name, "run")
+        animator:GetLuaFullStateMachineBehavior():AddLuaCallback("OnStateEnter", function() note("enter") end))");
+    Frames(40);
+    Run(R"(
+        eq(calls, {"enter", "enter", "half"})  -- both forms of the state event
+        near(Host.SceneObject.Find("fish").transform.localPosition.y, Host.AnimationCurve({Host.Keyframe(0, 0, 0, 2),
+             Host.Keyframe(1, 2, 2, 0)}):Evaluate(39 / 60)))");
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,87 @@
+#include "net/loopback_http_server.h"
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+using Response = LoopbackHttpServer::Response;
+
+class DownloadHandlerTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        for (int i = 0; i < 5000; ++i) body += static_cast<char>('a' + i % 26);
+        server.emplace([this](const LoopbackHttpServer::Request& request) {
+            return Response{.body = body, .sendLength = request.target != "/unsized"};
+        });
+        Run("url, events = '" + server->Url() + R"(', {}
+            function follow(path, keep, answer)
+                local handler = Host.HttpDownloadHandler(function(event, bytes, count, length)
+                    events[#events + 1] = {event, #bytes, count, length}
+                    return answer
+                end, keep)
+                local request = Host.WebRequest.Get(url .. path)
+                request.downloadHandler = handler
+                request:SendWebRequest()
+                return request, handler
+            end)");
+    }
+
+    void TearDown() override {
+        HostTest::TearDown();
+        server.reset();
+    }
+
+    std::string body;
+    std::optional<LoopbackHttpServer> server;
+};
+
+TEST_F(DownloadHandlerTest, ReportsTheLengthEachPieceAndTheEnd) {
+    Run(R"(request, handler = follow("", true, true))");
+    RunUntil("request.isDone");
+    Run(R"(
+        eq(events[1], {"recv_length", 0, 5000, 5000})
+        eq(events[#events], {"complete", 5000, 5000, 5000})
+        local sum = 0
+        for i = 2, #events - 1 do
+            eq({events[i][1], events[i][2] == events[i][3], events[i][3] <= 512, events[i][4]}, {"tran", true, true, 5000})
+            sum = sum + events[i][3]
+        end
+        eq({sum, handler.TotoalReceive, #handler.data, request.responseCode, request.error}, {5000, 5000, 5000, 200, ""})
+        handler.Tag = "mine"
+        eq(handler.Tag, "mine")
+    )");
+    EXPECT_EQ(Eval<std::string>("handler.data"), body);
+}
+
+TEST_F(DownloadHandlerTest, AnAnswerOtherThanTrueStopsTheTransfer) {
+    Run(R"(request, handler = follow("", true, nil))");
+    RunUntil("request.isDone");
+    Frames(5);
+    Run(R"(
+        eq(events, {{"recv_length", 0, 5000, 5000}, {"tran", 512, 512, 5000}})
+        eq({handler.TotoalReceive, request.error}, {512, "Request aborted"})
+    )");
+}
+
+TEST_F(DownloadHandlerTest, KeepsNothingWhenToldAndCountsAnyway) {
+    Run(R"(request, handler = follow("unsized", false, true))");
+    RunUntil("request.isDone");
+    Run(R"(
+        eq(events[1][1], "tran")
+        eq(events[1][4], 0)
+        eq(events[#events], {"complete", 0, 0, 0})
+        eq({handler.TotoalReceive, handler.data}, {5000, ""})
+    )");
+}
+
+TEST_F(DownloadHandlerTest, QuittingWithATransferInFlightDoesNotWait) {
+    server.emplace(
+        [](const LoopbackHttpServer::Request&) { return Response{.body = "xx", .stallAfter = 1}; });
+    Run("url = '" + server->Url() + "'; request = follow('', true, true)");
+    while (server->Requests().empty()) Frames();
+    StartGame();
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,28 @@
+// What the thread sanitizer cannot see through: the locks inside glibc's time zone code (libzip converts
+// entry times on workers) and the Java VM's own synchronisation.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:tzset_internal\n"
+           "called_from_lib:libjvm.so\n"
+           "race:libjvm.so\n";
+}
+
+// What the graphics stack keeps for the life of the process: the session bus connection that SDL's video
+// opens, and the allocations of the GL driver, which is unloaded before the leak check can name it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libglapi.so\n"
+           "leak:libLLVM\n"
+           "leak:libX\n"
+           "leak:libxkbcommon.so\n";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Libraries stay loaded in the address-checked tests, so that the leak check can still name what the
+// libraries that SDL and the GL driver load for themselves keep until the end.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+#endif

@@ -1,0 +1,341 @@
+#include "support/interface_test.h"
+
+namespace corvane {
+namespace {
+
+/// Lists on a scroll view at (100, 100) of the screen, with 100x100 cells, spacing 10 and no easing.
+class ScrollListTest : public InterfaceTest {
+protected:
+    void SetUp() override {
+        InterfaceTest::SetUp();
+        Run(R"(
+            Lists = Host.CircularScrollView
+            -- What the functions were given, by object names.
+            local function names(...)
+                local words = {}
+                for i = 1, select("#", ...) do
+                    local value = select(i, ...)
+                    words[i] = type(value) == "userdata" and value.name or tostring(value)
+                end
+                return table.concat(words, " ")
+            end
+            function named()
+                local lines = {}
+                return lines, function(...) lines[#lines + 1] = names(...) end
+            end
+            filled, onFill = named()
+            function makeList(kind, vertical, rows, width, height)
+                local root = image("list", nil, {100, 100, width, height})
+                content = node("content", root, {0, 0, 0, 0})
+                local place = content.transform
+                place.pivot = V2(0, 1)
+                place.anchorMin, place.anchorMax = V2(0, vertical and 1 or 0), V2(vertical and 1 or 0, 1)
+                place.sizeDelta, place.anchoredPosition = V2(vertical and 0 or width, vertical and height or 0), V2(0, 0)
+                template = image("cell", content, {0, 0, 100, 100})
+                template.transform.anchorMin, template.transform.anchorMax = V2(0, 1), V2(0, 1)
+                scroll = root:AddComponent(Host.ScrollView)
+                scroll.content = place
+                scroll.horizontal, scroll.vertical = not vertical, vertical
+                scroll.movementType, scroll.inertia = Host.ScrollView.MovementType.Clamped, false
+                list = root:AddComponent(Lists[kind])
+                list.m_Direction = vertical and Lists.e_Direction.Vertical or Lists.e_Direction.Horizontal
+                list.m_Row, list.m_Spacing = rows, 10
+                return list
+            end
+            -- The cells in view, by name, and where they sit in the content.
+            function cells()
+                local shown = {}
+                for i = 0, content.transform.childCount - 1 do
+                    local cell = content.transform:GetChild(i)
+                    if cell.sceneObject.activeSelf and cell.name ~= "Button" then
+                        local at = cell.anchoredPosition
+                        shown[cell.name] = {at.x, at.y}
+                    end
+                end
+                return shown
+            end
+            function cell(name) return content.transform:Find(name).sceneObject end)");
+    }
+
+    /// Drags the pointer by `by` after passing the drag threshold, so that the content moves by exactly that.
+    void DragBy(Vector2 from, Vector2 by) {
+        const Vector2 start = from + Normalized(by) * 11.0f;
+        Press(from);
+        MoveTo(start);
+        MoveTo(start + by * 0.5f);
+        MoveTo(start + by);
+        Release(start + by);
+    }
+};
+
+TEST_F(ScrollListTest, AGridPlacesItsEntriesByLineAndColumn) {
+    Run(R"(
+        makeList("UICircularScrollView", true, 3, 330, 400)
+        list:Init(onFill)
+        list:ShowList(7)
+        eq(list.contentSize.y, 400)
+        list:ShowList(7)
+        local shown = cells()
+        eq(shown["4"], {110, -110})
+        eq(shown["6"], {0, -220})
+        eq(#filled, 14)
+        eq(filled[8], "0 1")
+        -- Content below the view's height grows to it; 13 entries take 5 lines.
+        list:ShowList(13)
+        eq(list.contentSize.y, 550))");
+}
+
+TEST_F(ScrollListTest, ADragReturnsTheTopLineToThePoolAndFillsTheNewOnes) {
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 250)
+        list:Init(onFill)
+        list:ShowList(20)
+        eq(filled, {"0 1", "1 2", "2 3"})
+        objects = content.transform.childCount
+        filled, onFill = named()
+        list:Init(onFill))");
+    DragBy({150, 200}, {0, 110});
+    Run(R"(
+        eq(content.transform.anchoredPosition.y, 110)
+        eq(filled, {"3 4"})
+        local shown = cells()
+        eq({shown["0"], shown["3"]}, {nil, {0, -330}})
+        eq(content.transform.childCount, objects))");
+    DragBy({150, 200}, {0, 550});
+    Run(R"(
+        eq(filled, {"3 4", "4 5", "5 6", "6 7", "7 8", "8 9"})
+        eq(content.transform.childCount, objects))");
+}
+
+TEST_F(ScrollListTest, ShowingAgainKeepsTheCellsOfEntriesThatStay) {
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 500)
+        list:Init(onFill)
+        list:ShowList(10))");
+    DragBy({150, 300}, {0, 110});
+    Run(R"(
+        local before = {cell("1"), cell("2"), cell("3")}
+        list:ShowList(4)
+        eq(content.transform.anchoredPosition.y, 0)
+        eq({cell("1"), cell("2"), cell("3")}, before)
+        local shown = cells()
+        eq({shown["0"] ~= nil, shown["4"], shown["5"]}, {true, nil, nil})
+        eq(list.pooledCount, 2))");
+    Run(R"(
+        list:ShowList(10)
+        scroll.verticalNormalizedPosition = 0.5)");
+    Frames();
+    Run(R"(
+        local y = content.transform.anchoredPosition.y
+        list:ShowList(10)
+        eq(content.transform.anchoredPosition.y, y))");
+}
+
+TEST_F(ScrollListTest, ArrowsShowWhatLiesBeyondTheView) {
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 250)
+        first, last = node("first", nil, {0, 0, 1, 1}), node("last", nil, {0, 0, 1, 1})
+        list.m_PointingFirstArrow, list.m_PointingEndArrow = first, last
+        list:Init(onFill)
+        list:ShowList(2)
+        eq({first.activeSelf, last.activeSelf}, {false, false})
+        list:ShowList(20)
+        eq({first.activeSelf, last.activeSelf}, {false, true}))");
+    DragBy({150, 150}, {0, 400});
+    Run("eq({first.activeSelf, last.activeSelf}, {true, true})");
+    DragBy({150, 150}, {0, 2000});
+    Run("eq({first.activeSelf, last.activeSelf}, {true, false})");
+}
+
+TEST_F(ScrollListTest, FlipPagesEaseToThePageThatADragReaches) {
+    Run(R"(
+        makeList("FlipPageCircularScrollView", false, 1, 100, 100)
+        list.m_Spacing = 0
+        pages, onPage = named()
+        list:Init(onFill)
+        list:SetPageCallback(onPage)
+        list:ShowList(5)
+        eq(list.m_ListPageValue, {0, 0.25, 0.5, 0.75, 1})
+        list:SetToPageIndex(2))");
+    Frames(120);
+    Run("near(scroll.horizontalNormalizedPosition, 0.25)");
+    DragBy({150, 150}, {-30, 0});  // beyond page 2's position, short of page 3's
+    Frames(120);
+    Run(R"(
+        near(scroll.horizontalNormalizedPosition, 0.5)
+        eq(pages, {"1", "2", "3"})
+        list.m_IsMaxRange = true)");
+    DragBy({150, 150}, {-115, 0});  // to 0.8: page 4 is the nearest
+    Frames(120);
+    Run(R"(
+        near(scroll.horizontalNormalizedPosition, 0.75)
+        eq(pages, {"1", "2", "3", "4"})
+        list:ShowList(5)
+        eq(list.m_ListPageValue, {0, 0.25, 0.5, 0.75, 1})
+        eq(cells()["3"], {300, 0}))");
+}
+
+TEST_F(ScrollListTest, FlipPageDotsFollowThePage) {
+    Run(R"(
+        makeList("FlipPageCircularScrollView", false, 1, 100, 100)
+        local atlas = Host.Texture2D(2, 1)
+        selected, normal = Host.Sprite.Create(atlas, Host.Rect(0, 0, 1, 1)), Host.Sprite.Create(atlas, Host.Rect(1, 0, 1, 1))
+        list.m_SelectIcon, list.m_NormalIcon, list.m_IsOpenNavIcon = selected, normal, true
+        node("m_ObjNavigation", list.sceneObject, {0, 0, 100, 20})
+        list:Init(onFill)
+        list:ShowList(3)
+        local dots = list.transform:Find("m_ObjNavigation")
+        eq(dots.childCount, 3)
+        local function sprites()
+            local names = {}
+            for i = 0, 2 do names[i + 1] = dots:Find("icon" .. i).sceneObject:GetComponent(Host.Image).sprite == selected end
+            return names
+        end
+        eq(sprites(), {true, false, false})
+        eq(dots:Find("icon2").localPosition.x, 5)
+        list:SetToPageIndex(3)
+        eq(sprites(), {false, false, true})
+        list:ShowList(3)
+        eq(dots.childCount, 3))");
+}
+
+TEST_F(ScrollListTest, ExpandableGroupsStackBelowTheLinesOfTheOpenGroupsBeforeThem) {
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 200, 700)
+        local header = image("Button", content, {0, 0, 100, 50})
+        header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+        node("background", header, {0, 0, 100, 50})
+        list.m_IsExpand = true
+        groups, onGroup = named()
+        clicks, onClick = named()
+        list:Init(onGroup, nil, onClick)
+        list:ShowList("3|2")
+        local shown = cells()
+        eq({shown["0"], shown["0-2"], shown["1"], shown["1-0"]}, {{0, -10}, {0, -290}, {0, -400}, {0, -460}})
+        eq(list.contentSize.y, 670)
+        eq(groups[1], "0 0-0 1 1")
+        eq(groups[4], "0 nil 1 -1")
+        eq(cell("0"):GetComponent(Host.RectTransform):Find("background").sizeDelta, V2(100, 380)))");
+    Click({150, 100 + 700 - 30});  // the first header
+    Run(R"(
+        eq(clicks, {"1 false 0"})
+        eq(list.contentSize.y, 340)
+        local shown = cells()
+        eq({shown["0-0"], shown["1"], shown["1-1"]}, {nil, {0, -70}, {0, -240}})
+        eq(cell("0"):GetComponent(Host.RectTransform):Find("background").sizeDelta, V2(100, 50))
+
+        -- With two cells a line, each open group before another takes its own lines.
+        list.m_Row, list.m_IsExpand = 2, true
+        list:ShowList("1|1|1")
+        list:OnClickExpand(2)
+        list:OnClickExpand(2)
+        local shown = cells()
+        eq({shown["1"], shown["2"], shown["2-0"]}, {{0, -180}, {0, -350}, {0, -410}})
+        -- Kept states: the closed group adds nothing to the content.
+        list:OnClickExpand(1)
+        list:ShowList("1|1|1")
+        eq({list:IsGroupOpen(1), list:IsGroupOpen(2)}, {false, true})
+        eq(list.contentSize.y, 2 * 110 + 3 * 60))");
+}
+
+TEST_F(ScrollListTest, ATipsPanelOpensBelowTheClickedLineAndFollowsTheNextClick) {
+    Run(R"(
+        makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
+        tips = node("tips", content, {0, 0, 330, 60})
+        list.m_ExpandTips, list.m_TipsSpacing = tips, 5
+        clicks, onClick = named()
+        list:Init(onFill, onClick)
+        list:ShowList(9))");
+    const Vector2 cell4{100 + 50, 100 + 700 - 110 - 50};
+    Click(cell4);
+    Run(R"(
+        eq({tips.activeSelf, tips.transform.anchoredPosition.y, list.m_IsExpand}, {true, -225, true})
+        eq({cells()["3"], cells()["6"]}, {{0, -120}, {0, -290}})
+        eq(list.contentSize.y, 700 + 60 + 5))");
+    Click(cell4);
+    Run("eq({tips.activeSelf, clicks}, {false, {'3 4', '3 4'}})");
+    Click(cell4);
+    Click({100 + 50, 100 + 700 - 290 - 50});  // cell 7, moved down below the open panel
+    Run(R"(
+        eq({tips.activeSelf, tips.transform.anchoredPosition.y}, {true, -335})
+        eq(clicks[4], "6 7"))");
+}
+
+TEST_F(ScrollListTest, ADragScrollsEveryKindOfList) {
+    struct Case {
+        const char* kind;
+        const char* setUp;
+        Vector2 by;
+        const char* after;  // The last fill after the drag.
+    };
+    const Case cases[] = {
+        {"UICircularScrollView", "list:Init(onFill); list:ShowList(30)", {0, 220}, "4 5"},
+        {"ExpandTipsCircularScrollView",
+         "list.m_ExpandTips = node('tips', content, {0, 0, 100, 50}); list:Init(onFill); list:ShowList(30)",
+         {0, 220},
+         "4 5"},
+        {"ExpandCircularScrollView",
+         R"(
+            local header = image("Button", content, {0, 0, 100, 40})
+            header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+            list.m_IsExpand = true
+            list:Init(onFill)
+            list:ShowList("30"))",
+         {0, 220},
+         "0 0-3 1 4"},
+        {"FlipPageCircularScrollView",
+         "list.m_SlideSpeed = 0; list:Init(onFill); list:ShowList(30)",
+         {-220, 0},
+         "2 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool flip = std::string_view(c.kind).starts_with("Flip");
+        Run(std::string("makeList('") + c.kind + "', " + (flip ? "false" : "true") + ", 1, 100, 250)");
+        Run(std::string(c.setUp) + R"(
+            filled, onFill = named()
+            list:Init(onFill))");
+        DragBy({150, 200}, c.by);
+        Run(std::string("eq(filled[#filled], '") + c.after + "')");
+        Run("Host.EngineObject.DestroyImmediate(list.sceneObject)");
+    }
+}
+
+TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
+    Run(R"(
+        makeList("FlipPageCircularScrollView", true, 1, 100, 300)
+        fails("shown before Init", function() list:ShowList(3) end)
+        list:Init(onFill)
+        list.m_Row = 0
+        fails("m_Row must be 1 or more", function() list:ShowList(3) end)
+        list.m_Row = 1
+        fails("cannot have -1 entries", function() list:ShowList(-1) end)
+        list:ShowList(3)
+        fails("no entry 4", function() list:UpdateCell(4) end)
+        fails("no page 4", function() list:SetToPageIndex(4) end)
+        list:UpdateCell(3)
+        eq(filled[#filled], "2 3"))");
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 100, 300)
+        image("Button", content, {0, 0, 100, 50})
+        list:Init(onFill)
+        fails("which is no count", function() list:ShowList("2|x") end)
+        fails("no group 1", function() list:OnClickExpand(1) end))");
+}
+
+TEST_F(ScrollListTest, AFillFunctionMayShowTheListAgainOrDestroyIt) {
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 500)
+        local again = true
+        list:Init(function(cell, index)
+            if index == 2 and again then again = false; list:ShowList(2) end
+        end)
+        list:ShowList(5)
+        eq(list.m_MaxCount, 2)
+        list:Init(function(cell, index) if index == 1 then Host.EngineObject.DestroyImmediate(list.sceneObject) end end)
+        list:ShowList(4))");
+    Frames(2);
+}
+
+}  // namespace
+}  // namespace corvane
