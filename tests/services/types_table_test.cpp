@@ -34,7 +34,7 @@ TEST_F(TypesTableTest, HandsOutEveryTypeByName) {
         assert(rawequal(Types.BoxColiider2D, Host.BoxCollider2D))
         assert(rawequal(Types.UserDefault, Host.UserDefault))
         assert(rawequal(Types.UICircularScrollView, Host.CircularScrollView.UICircularScrollView))
-        fails("read-only", function() Types.Camera = 1 end)
+        fails("to assign", function() Types.Camera = 1 end)
         assert(Types() ~= nil)
 
         -- Types that this host gives no behaviour of their own can still be added and found.
