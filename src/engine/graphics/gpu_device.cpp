@@ -810,7 +810,8 @@ private:
     Ref<Material> errorMaterial_;
     Ref<Texture2D> white_;
     Ref<RenderTexture> screen_;
-    RenderTexture* target_ = nullptr;
+    // Held: a temporary target may leave the pool while it is still bound.
+    Ref<RenderTexture> target_;
     bool targetIsInteger_ = false;
     std::unordered_map<GLuint, ProgramInfo> programs_;
     size_t created_ = 0;
