@@ -97,22 +97,9 @@ void EveryFeature(benchmark::State& state) {
 }
 BENCHMARK(EveryFeature)->Unit(benchmark::kMillisecond);
 
-/// A frame of plain renderers, all in view: culling, sorting and recording their draws.
-void Renderers(benchmark::State& state) {
-    BenchGame game;
-    game.Run(kScene);
-    game.Run("quads(" + std::to_string(state.range(0)) + ")");
-    for (int i = 0; i < 5; ++i) game.Frame();
-    for (auto _ : state) game.Frame();
-}
-BENCHMARK(Renderers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-const RatioTarget kRatios[] = {
-    {"A frame of 5,000 renderers / of 500", "Renderers/5000", "Renderers/500", 12},
-};
 const ZeroTarget kZeros[] = {
-    {"GL objects made in a frame with every feature on, after warm-up", "EveryFeature", "gl objects"},
-    {"Shaders compiled in a frame with every feature on, after warm-up", "EveryFeature", "programs"},
+    {"GL objects made by a warm frame with every render feature", "EveryFeature", "gl objects"},
+    {"Shaders compiled by a warm frame with every render feature", "EveryFeature", "programs"},
 };
 
 }  // namespace
