@@ -207,9 +207,11 @@ TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
 
         calls, note = recorder()
         local now = Util.LoadAllAsset("Assets/game/pair.txt", true, function(name, objects) note(name, #objects) end)
-        eq({#now, now[1].text, #calls}, {1, "pair", 0}))");
+        eq({#now, now[1].text, #calls}, {1, "pair", 0})
+        -- An asset that no bundle holds gives nil, to the caller and to the callback alike.
+        eq(Util.LoadAllAsset("Assets/game/none.txt", false, function(name, objects) note(name, objects) end), nil))");
     Frames(1);
-    Run(R"(eq(calls, {"Assets/game/pair.txt 1"}))");
+    Run(R"(eq(calls, {"Assets/game/none.txt nil", "Assets/game/pair.txt 1"}))");
     EXPECT_THAT(TakeLog(), Contains("[info] lua file not found! Assets.game.missing"));
 }
 
