@@ -202,7 +202,18 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
         local Sprites = Host.SpriteAtlasManager
         eq(Sprites.RemoveInvalidSpriteFrames(), 1)
         eq(Sprites.RemoveSpriteFramesFromFileByPattern("TWO"), 1)
-        fails("", Sprites.GetSpriteFilesInCacheByPattern, "("))");
+        fails("", Sprites.GetSpriteFilesInCacheByPattern, "(")
+
+        -- Asynchronously: a missing bundle answers at once and caches nothing; a found one answers later.
+        calls, note = recorder()
+        Sprites.AddSpriteFramesWithFile("Assets/none.atlas", true, note)
+        Sprites.AddSpriteFramesWithFile("Assets/two.atlas", true, note)
+        eq({calls, Sprites.GetSpriteFilesInCache()}, {{"Assets/none.atlas"}, {}}))");
+    RunUntil("#calls == 2");
+    Run(R"(
+        eq(calls[2], "Assets/two.atlas")
+        eq({Host.SpriteAtlasManager.GetSpriteFilesInCache(), Host.SpriteAtlasManager.GetSprite("gem") ~= nil},
+           {{"Assets/two.atlas"}, true}))");
     EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/none.bundle"));
 }
 
