@@ -37,6 +37,7 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
 
 void FastPushNumber(lua_State* L, double number);
 void FastPushInteger(lua_State* L, int64_t integer);
+void FastPushUnsigned(lua_State* L, uint64_t integer);
 void FastPushBool(lua_State* L, bool flag);
 
 /// One parameter of the short road. `From` fails for anything that the long road would have to fit,
@@ -114,6 +115,8 @@ void FastPush(lua_State* L, const R& result) {
         FastPushBool(L, result);
     } else if constexpr (std::is_floating_point_v<R>) {
         FastPushNumber(L, result);
+    } else if constexpr (std::is_unsigned_v<R> && sizeof(R) == 8) {
+        FastPushUnsigned(L, result);
     } else {
         FastPushInteger(L, static_cast<int64_t>(result));
     }

@@ -47,6 +47,7 @@ void DeclareGameObjectExtend(Api& api) {
         .Extension<X::SetLayerID>("SetLayerID")
         .Extension<Pick<SceneObject*, const OptionalString&, int>(X::RenameLayerID)>("RenameLayerID")
         .Extension<Pick<SceneObject*, int, int>(X::RenameLayerID)>("RenameLayerID")
+        .Extension<X::SetSortingLayerID>("SetSortingLayerID")
         .Extension<X::GetContentSize>("GetContentSize")
         .Extension<X::GetContentRect>("GetContentRect")
         .Extension<SetContentSizeOf>("SetContentSize")

@@ -9,6 +9,7 @@
 #include "engine/ui/selectable.h"
 #include "script/script_env.h"
 #include "services/custom_data.h"
+#include "services/sorting_layer_group.h"
 #include "services/timer.h"
 #include "services/ui_finder.h"
 
@@ -186,6 +187,10 @@ void GameObjectExtend::RenameLayerID(SceneObject* object, const OptionalString& 
 
 void GameObjectExtend::RenameLayerID(SceneObject* object, int oldLayerID, int newLayerID) {
     if (Alive(object)) RenameLayer(*object, oldLayerID, newLayerID);
+}
+
+void GameObjectExtend::SetSortingLayerID(SceneObject& object, int sortingLayerID) {
+    SortingLayerGroup::ApplySortingLayer(object, sortingLayerID);
 }
 
 Vector2 GameObjectExtend::GetContentSize(SceneObject& object) {

@@ -58,6 +58,8 @@ public:
     /// Moves those on the old layer only.
     static void RenameLayerID(SceneObject* object, const OptionalString& oldLayerName, int newLayerID);
     static void RenameLayerID(SceneObject* object, int oldLayerID, int newLayerID);
+    /// Every canvas and renderer of the object and below, inactive ones included.
+    static void SetSortingLayerID(SceneObject& object, int sortingLayerID);
 
     // Interface size and placement; nothing, or zero, without a rect transform.
     static Vector2 GetContentSize(SceneObject& object);

@@ -224,6 +224,9 @@ public:
         PrepareTarget(bound);
         glBindFramebuffer(GL_FRAMEBUFFER, bound.framebuffer.id);
         glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        // Clears keep to the viewport too, so that a camera of part of the screen leaves the rest alone.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
         target_ = &bound;
         targetIsInteger_ = FormatOf(bound).integer;
     }
@@ -297,6 +300,7 @@ public:
         RenderTexture& to = destination ? *destination : screen();
         PrepareTarget(from);
         PrepareTarget(to);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer.id);
         const bool depthOnly = FormatOf(from).depthOnly;
@@ -352,6 +356,7 @@ public:
         PrepareTarget(image);
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window->window, &width, &height);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, image.width(), image.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -547,10 +552,16 @@ private:
 
     void ApplyUniforms(GLuint program, const Material& material, const DrawConstants& constants) {
         const ShaderProperties& own = material.properties;
-        const ShaderProperties& globals = GlobalShaderState().properties;
+        const ShaderProperties& shaderDefaults = material.shader()->defaults();
+        // What the material does not set, the globals may; what neither sets, the shader's defaults.
+        const ShaderProperties& globalValues = GlobalShaderState().properties;
         const auto lookup = [&](int id) -> const ShaderProperties::Value* {
             const ShaderProperties::Value* value = own.Find(id);
-            return value ? value : globals.Find(id);
+            if (!value) value = globalValues.Find(id);
+            return value ? value : shaderDefaults.Find(id);
+        };
+        const auto source = [&](int id) -> const ShaderProperties& {
+            return own.Has(id) ? own : globalValues.Has(id) ? globalValues : shaderDefaults;
         };
         for (const UniformSlot& slot : programs_[program].uniforms) {
             if (slot.builtin != Builtin::None) {
@@ -567,18 +578,14 @@ private:
             switch (slot.type) {
                 case GL_FLOAT: {
                     float f = 0;
-                    if (value)
-                        f = own.Has(slot.property) ? own.GetFloat(slot.property)
-                                                   : globals.GetFloat(slot.property);
+                    if (value) f = source(slot.property).GetFloat(slot.property);
                     glUniform1f(slot.location, f);
                     break;
                 }
                 case GL_INT:
                 case GL_BOOL: {
                     int i = 0;
-                    if (value)
-                        i = own.Has(slot.property) ? own.GetInt(slot.property)
-                                                   : globals.GetInt(slot.property);
+                    if (value) i = source(slot.property).GetInt(slot.property);
                     glUniform1i(slot.location, i);
                     break;
                 }
@@ -592,8 +599,7 @@ private:
                                  float(texture->height())};
                         }
                     } else if (value) {
-                        v = own.Has(slot.property) ? own.GetVector(slot.property)
-                                                   : globals.GetVector(slot.property);
+                        v = source(slot.property).GetVector(slot.property);
                     }
                     if (slot.type == GL_FLOAT_VEC2) glUniform2f(slot.location, v.x, v.y);
                     if (slot.type == GL_FLOAT_VEC3) glUniform3f(slot.location, v.x, v.y, v.z);
@@ -602,9 +608,7 @@ private:
                 }
                 case GL_FLOAT_MAT4: {
                     Matrix4x4 m(1);
-                    if (value)
-                        m = own.Has(slot.property) ? own.GetMatrix(slot.property)
-                                                   : globals.GetMatrix(slot.property);
+                    if (value) m = source(slot.property).GetMatrix(slot.property);
                     glUniformMatrix4fv(slot.location, 1, GL_FALSE, &m[0][0]);
                     break;
                 }

@@ -20,8 +20,8 @@ public:
 
     /// `current` holds this step's pairs, each with the lower address first. Raises the events as messages
     /// to both objects; their receivers may destroy or move anything.
-    void Step(std::vector<Pair>& current, const char* const triggerEvents[3],
-              const char* const collisionEvents[3]);
+    void Step(std::vector<Pair>& current, const std::string (&triggerEvents)[3],
+              const std::string (&collisionEvents)[3]);
     void Clear() { known_.clear(); }
 
 private:
@@ -74,6 +74,7 @@ public:
 
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
+    std::vector<Collider2D*> OverlapPoint(Vector2 point, int layerMask, bool hitTriggers);
 
 private:
     struct Entry;

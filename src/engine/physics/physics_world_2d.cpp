@@ -2,6 +2,8 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
+
 #include "base/global.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -18,6 +20,8 @@ float Cross(Vector2 a, Vector2 b, Vector2 c) {
 // Box2D welds points closer than this, and makes a unit box of what is left when fewer than three remain.
 constexpr float kSmallestArea = 1e-4f;
 constexpr float kClosest = b2_linearSlop;
+// The tree has no use for places beyond this, nor for ones that are not finite.
+constexpr float kLargest = 1e7f;
 
 bool IsConvex(const std::vector<Vector2>& points) {
     int sign = 0;
@@ -95,18 +99,19 @@ void PhysicsWorld2D::Sync(Entry& entry) {
     for (const auto& piece : entry.outline) {
         if (piece.size() < 3 || piece.size() > b2_maxPolygonVertices) continue;
         b2Vec2 points[b2_maxPolygonVertices];
+        bool finite = true;
         for (size_t i = 0; i < piece.size(); ++i) {
             const Vector3 world = MultiplyPoint(matrix, Vector3(piece[i] + collider.offset, 0));
             points[i] = {world.x, world.y};
-            bounds.lowerBound = b2Min(bounds.lowerBound, points[i]);
-            bounds.upperBound = b2Max(bounds.upperBound, points[i]);
+            finite =
+                finite && IsFinite(world) && std::abs(world.x) < kLargest && std::abs(world.y) < kLargest;
         }
         float area = 0;
         for (size_t i = 1; i + 1 < piece.size(); ++i) {
             area += Cross({points[0].x, points[0].y}, {points[i].x, points[i].y},
                           {points[i + 1].x, points[i + 1].y});
         }
-        bool apart = std::abs(area) * 0.5f > kSmallestArea;
+        bool apart = finite && std::abs(area) * 0.5f > kSmallestArea;
         for (size_t i = 0; i < piece.size() && apart; ++i) {
             for (size_t j = i + 1; j < piece.size() && apart; ++j)
                 apart = b2DistanceSquared(points[i], points[j]) > kClosest * kClosest;
@@ -114,6 +119,10 @@ void PhysicsWorld2D::Sync(Entry& entry) {
         if (!apart) continue;
         b2PolygonShape& shape = entry.pieces.emplace_back();
         shape.Set(points, piece.size());
+        for (size_t i = 0; i < piece.size(); ++i) {
+            bounds.lowerBound = b2Min(bounds.lowerBound, points[i]);
+            bounds.upperBound = b2Max(bounds.upperBound, points[i]);
+        }
     }
     if (entry.pieces.empty()) {
         if (entry.proxy != b2_nullNode) tree_->tree.DestroyProxy(entry.proxy);
@@ -157,10 +166,26 @@ void PhysicsWorld2D::FixedStep() {
         Finder finder{&tree_->tree, entry.get(), &current};
         tree_->tree.Query(&finder, tree_->tree.GetFatAABB(entry->proxy));
     }
-    static constexpr const char* kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-    static constexpr const char* kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D",
-                                                 "OnCollisionExit2D"};
+    static const std::string kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    static const std::string kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
     overlaps_.Step(current, kTrigger, kCollision);
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vector2 point, int layerMask, bool hitTriggers) {
+    std::vector<Collider2D*> found;
+    if (!IsFinite(Vector3(point, 0))) return found;
+    for (const auto& entry : entries_) Sync(*entry);
+    const b2Vec2 at(point.x, point.y);
+    const b2Transform identity(b2Vec2_zero, b2Rot(0));
+    for (const auto& entry : entries_) {
+        const Collider2D& collider = *entry->collider;
+        if (entry->proxy == b2_nullNode || !collider.sceneObject().IsOnLayers(layerMask)) continue;
+        if (collider.isTrigger && !hitTriggers) continue;
+        const bool inside = std::ranges::any_of(
+            entry->pieces, [&](const b2PolygonShape& piece) { return piece.TestPoint(identity, at); });
+        if (inside) found.push_back(entry->collider);
+    }
+    return found;
 }
 
 Collider2D::~Collider2D() {

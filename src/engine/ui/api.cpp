@@ -1,5 +1,7 @@
 #include "engine/api.h"
 
+#include "engine/assets/assets.h"
+
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/sprite.h"
@@ -295,6 +297,11 @@ void DeclareControls(Api& api) {
 }  // namespace
 
 void DeclareUiApi(Api& api) {
+    for (const char* extension : {".ttf", ".otf"}) {
+        Assets::AddKind(extension, [](const AssetFile& file) {
+            return AssetList{Font::FromBytes(file.bytes, file.path)};
+        });
+    }
     DeclareEvents(api);
     DeclareCanvases(api);
     DeclareGraphics(api);

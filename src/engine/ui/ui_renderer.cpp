@@ -5,6 +5,7 @@
 #include "base/global.h"
 #include "engine/graphics/gpu_device.h"
 #include "engine/graphics/render_pipeline.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/screen.h"
@@ -31,7 +32,11 @@ struct UiRendering {
             [this](RenderContext&, const std::vector<Camera*>&) { DrawOverlays(); });
         endCamera = RenderPipeline::endCameraRendering().Connect(
             [this](RenderContext& context, Camera& camera) { DrawForCamera(context, camera); });
+        frame = FrameLoop::On(FrameLoop::Phase::Rendering).Connect([this] { DrawWithoutCameras(); });
     }
+
+    /// Until a camera starts the pipeline, the canvases over the screen still need a picture of their own.
+    void DrawWithoutCameras();
 
     void DrawOverlays();
     void DrawForCamera(RenderContext& context, Camera& camera);
@@ -51,7 +56,8 @@ struct UiRendering {
     std::vector<Batch> batches;
     int drawCalls = 0;
     int drawing = 0;  // Draws so far this frame.
-    Connection endContext, endCamera;
+    bool unavailable = false;
+    Connection endContext, endCamera, frame;
 };
 
 Vector4 ClipFor(const Graphic& graphic, const Canvas& canvas) {
@@ -156,6 +162,25 @@ void UiRendering::DrawOverlays() {
     }
     // The overlays come last in a frame: the count is complete.
     drawCalls = std::exchange(drawing, 0);
+}
+
+void UiRendering::DrawWithoutCameras() {
+    if (unavailable || RenderPipeline::started() || !Camera::allCameras().empty() ||
+        CanvasesFor(nullptr).empty())
+        return;
+    GpuDevice* device = nullptr;
+    try {
+        device = &GpuDevice::Get();
+    } catch (const GraphicsUnavailable& error) {
+        unavailable = true;
+        Log::Error(error.what());
+        return;
+    }
+    device->CollectGarbage();
+    device->BindTarget(&device->screen(), {0, 0, float(Screen::width()), float(Screen::height())});
+    device->Clear(true, true, kBlack);
+    DrawOverlays();
+    device->Present();
 }
 
 void UiRendering::DrawForCamera(RenderContext& context, Camera& camera) {

@@ -70,5 +70,32 @@ TEST_F(CanvasRenderTest, NeighboursWithOneMaterialAndTextureGoOutAsOneDraw) {
     EXPECT_NEAR(Pixel(125, 325).b, 1, 0.02);
 }
 
+TEST_F(InterfaceTest, ACanvasOverTheScreenNeedsNoCamera) {
+    Run(R"(image("white", nil, {10, 10, 20, 20}))");
+    Frames(1);
+    EXPECT_EQ(RenderPipeline::ReadPixels(nullptr, {15, 15, 1, 1}).at(0), kWhite);
+    EXPECT_EQ(RenderPipeline::ReadPixels(nullptr, {35, 15, 1, 1}).at(0), kBlack);
+}
+
+TEST_F(CanvasRenderTest, ACanvasBeforeACameraIsDrawnAndHitThroughIt) {
+    Run(R"(
+        local eye = Host.SceneObject("eye")
+        eye.transform.position = V3(50, 20, -30)
+        local camera = eye:AddComponent(Host.Camera)
+        camera.clearFlags, camera.depth = Host.CameraClearFlags.Nothing, 1
+        local own = canvas:GetComponent(Host.Canvas)
+        own.renderMode, own.worldCamera, own.planeDistance = Host.RenderMode.ScreenSpaceCamera, camera, 10
+        clicks = 0
+        local target = tinted("target", nil, {600, 320, 80, 80}, Host.Color(0, 1, 0, 1))
+        target:AddComponent(Host.Button).onClick:AddListener(function() clicks = clicks + 1 end))");
+    Frames(1);
+    const Color inside = Pixel(640, 360), outside = Pixel(560, 360);
+    EXPECT_NEAR(inside.g, 1, 0.02);
+    EXPECT_LT(outside.g, 0.1f);
+    Click({640, 360});
+    Click({560, 360});
+    EXPECT_EQ(Eval<int>("clicks"), 1);
+}
+
 }  // namespace
 }  // namespace corvane
