@@ -1,7 +1,9 @@
 // What the thread sanitizer cannot see through: the locks inside glibc's time zone code (libzip converts
-// entry times on workers) and the Java VM's own synchronisation.
+// entry times on workers), the software GL driver's own threads and the Java VM's synchronisation.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:tzset_internal\n"
+           "called_from_lib:swrast_dri.so\n"
+           "race:swrast_dri.so\n"
            "called_from_lib:libjvm.so\n"
            "race:libjvm.so\n";
 }
