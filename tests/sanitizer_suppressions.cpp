@@ -21,9 +21,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libxkbcommon.so\n";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Libraries stay loaded in the address-checked tests, so that the leak check can still name what the
-// libraries that SDL and the GL driver load for themselves keep until the end.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Libraries stay loaded in the sanitized tests, so that the sanitizers can still name what the
+// libraries that SDL and the GL driver load for themselves do.
 extern "C" int dlclose(void*) {
     return 0;
 }
