@@ -58,7 +58,8 @@ constexpr Shape IntegerShape(const TypeInfo* const* enumeration) {
             enumeration,
             nullptr,
             static_cast<int64_t>(Limits::min()),
-            sizeof(T) == 8 ? INT64_MAX : static_cast<int64_t>(Limits::max())};
+            sizeof(T) == 8 ? INT64_MAX : static_cast<int64_t>(Limits::max()),
+            sizeof(T) == 8 && !Limits::is_signed};
 }
 
 }  // namespace detail
@@ -93,6 +94,16 @@ struct Convert<T> {
     static constexpr Shape shape = detail::IntegerShape<T>(nullptr);
     static Value To(T value) { return Value::OfInteger(static_cast<int64_t>(value)); }
     static T From(Value& value) { return static_cast<T>(value.AsInteger()); }
+};
+
+/// Beyond 2^63 as `uint64_t` cdata.
+template <std::unsigned_integral T>
+requires(sizeof(T) == 8) struct Convert<T> {
+    static constexpr Shape shape = detail::IntegerShape<T>(nullptr);
+    static Value To(T value) { return Value::OfUnsigned(value); }
+    static T From(Value& value) {
+        return value.kind() == Value::Kind::Number ? static_cast<T>(value.AsNumber()) : value.AsUnsigned();
+    }
 };
 
 /// Any number that the underlying type holds is taken, named or not.

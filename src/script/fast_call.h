@@ -37,6 +37,7 @@ bool FastRead(lua_State* L, int first, const double* numbers, const FastParamete
 
 void FastPushNumber(lua_State* L, double number);
 void FastPushInteger(lua_State* L, int64_t integer);
+void FastPushUnsigned(lua_State* L, uint64_t integer);
 void FastPushBool(lua_State* L, bool flag);
 
 /// One parameter of the short road. `From` fails for anything that the long road would have to fit,
@@ -68,10 +69,11 @@ requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct
 
     bool From(const FastSlot& slot) {
         // 64-bit parameters also take cdata beyond 2^53, which only the long road reads.
-        constexpr double kMin = sizeof(Integer) < 8 ? static_cast<double>(Limits::min())
+        constexpr bool kNarrow = sizeof(Integer) < 8;
+        constexpr double kMin = kNarrow             ? static_cast<double>(Limits::min())
                                 : Limits::is_signed ? -0x1p53
                                                     : 0;
-        constexpr double kMax = sizeof(Integer) < 8 ? static_cast<double>(Limits::max()) : 0x1p53;
+        constexpr double kMax = kNarrow ? static_cast<double>(Limits::max()) : 0x1p53;
         if (!(slot.number >= kMin && slot.number <= kMax)) return false;
         const auto integer = static_cast<Integer>(slot.number);
         value = static_cast<P>(integer);
@@ -116,6 +118,8 @@ void FastPush(lua_State* L, const R& result) {
         FastPushBool(L, result);
     } else if constexpr (std::is_floating_point_v<R>) {
         FastPushNumber(L, result);
+    } else if constexpr (std::is_unsigned_v<R> && sizeof(R) == 8) {
+        FastPushUnsigned(L, result);
     } else {
         FastPushInteger(L, static_cast<int64_t>(result));
     }

@@ -564,6 +564,10 @@ void FastPushInteger(lua_State* L, int64_t integer) {
     PushInteger(L, integer);
 }
 
+void FastPushUnsigned(lua_State* L, uint64_t integer) {
+    PushUnsigned(L, integer);
+}
+
 void FastPushBool(lua_State* L, bool flag) {
     lua_pushboolean(L, flag);
 }

@@ -193,9 +193,9 @@ Value LuaState::Read(lua_State* L, int index) {
             if (Value instance = ReadInstance(L, index); !instance.IsNil()) return instance;
             break;
         case kCdataType:
-            if (const auto wide = ReadWideInteger(L, index);
-                wide && (!wide->isUnsigned || wide->bits >> 63 == 0)) {
-                return Value::OfInteger(static_cast<int64_t>(wide->bits));
+            if (const auto wide = ReadWideInteger(L, index)) {
+                return wide->isUnsigned ? Value::OfUnsigned(wide->bits)
+                                        : Value::OfInteger(static_cast<int64_t>(wide->bits));
             }
             break;
     }
@@ -207,7 +207,9 @@ void LuaState::Push(lua_State* L, const Value& value) {
     switch (value.kind()) {
         case Value::Kind::Nil: return lua_pushnil(L);
         case Value::Kind::Bool: return lua_pushboolean(L, value.AsBool());
-        case Value::Kind::Integer: return PushInteger(L, value.AsInteger());
+        case Value::Kind::Integer:
+            return value.IsUnsigned() ? PushUnsigned(L, value.AsUnsigned())
+                                      : PushInteger(L, value.AsInteger());
         case Value::Kind::Number: return lua_pushnumber(L, value.AsNumber());
         case Value::Kind::String: return PushString(L, value.AsString());
         case Value::Kind::Struct: return PushStruct(L, value);

@@ -23,8 +23,10 @@ int FitInteger(const Value& value, const Shape& shape) {
     if (!value.IsNumber()) return kNoFit;
     if (value.kind() == Value::Kind::Number) {
         const double number = value.AsNumber();
-        if (number != std::floor(number) || number < -0x1p63 || number >= 0x1p63) return kNoFit;
+        if (number != std::floor(number) || number < -0x1p63) return kNoFit;
+        if (number >= 0x1p63) return FitIf(shape.unsignedWide && number < 0x1p64);
     }
+    if (value.IsUnsigned()) return FitIf(shape.unsignedWide);
     return FitIf(value.AsInteger() >= shape.min && value.AsInteger() <= shape.max);
 }
 
@@ -84,6 +86,7 @@ std::string DescribeKind(const Shape& shape) {
         case Shape::Kind::Any: return "any value";
         case Shape::Kind::Bool: return "boolean";
         case Shape::Kind::Integer:
+            if (shape.unsignedWide) return "integer 0..18446744073709551615";
             return shape.max == INT32_MAX || (shape.max == INT64_MAX && shape.min < 0)
                        ? "integer"
                        : fmt::format("integer {}..{}", shape.min, shape.max);

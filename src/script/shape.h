@@ -30,6 +30,7 @@ struct Shape {
     const Shape* element = nullptr;
     int64_t min = 0;
     int64_t max = 0;
+    bool unsignedWide = false;  ///< An integer that also takes values beyond `max`, up to 2^64 - 1.
 
     const TypeInfo* declaredType() const { return type ? *type : nullptr; }
     std::string Describe() const;

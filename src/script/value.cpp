@@ -95,7 +95,8 @@ std::string Value::Describe() const {
     switch (kind_) {
         case Kind::Nil: return "nil";
         case Kind::Bool: return "boolean";
-        case Kind::Integer: return fmt::format("number {}", AsInteger());
+        case Kind::Integer:
+            return unsigned_ ? fmt::format("number {}", AsUnsigned()) : fmt::format("number {}", AsInteger());
         case Kind::Number: return fmt::format("number {}", AsNumber());
         case Kind::String: return "string";
         case Kind::Struct: return type_->name;
@@ -114,7 +115,7 @@ bool Value::operator==(const Value& other) const {
     if (kind_ != other.kind_) return IsNumber() && other.IsNumber() && AsNumber() == other.AsNumber();
     switch (kind_) {
         case Kind::Bool: return AsBool() == other.AsBool();
-        case Kind::Integer: return AsInteger() == other.AsInteger();
+        case Kind::Integer: return AsUnsigned() == other.AsUnsigned() && unsigned_ == other.unsigned_;
         case Kind::Number: return AsNumber() == other.AsNumber();
         case Kind::String: return AsString() == other.AsString();
         case Kind::Struct: return type_ == other.type_ && std::memcmp(bytes_, other.bytes_, type_->size) == 0;

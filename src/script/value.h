@@ -40,6 +40,12 @@ public:
 
     static Value OfBool(bool value) { return Inline(Kind::Bool, value); }
     static Value OfInteger(int64_t value) { return Inline(Kind::Integer, value); }
+    /// An integer that may lie beyond the signed range.
+    static Value OfUnsigned(uint64_t value) {
+        Value integer = Inline(Kind::Integer, value);
+        integer.unsigned_ = value > INT64_MAX;
+        return integer;
+    }
     static Value OfNumber(double value) { return Inline(Kind::Number, value); }
     static Value OfString(std::string text);
     static Value OfStruct(const TypeInfo& type, const void* bytes, size_t size);
@@ -69,8 +75,13 @@ public:
         return kind_ == Kind::Integer ? Read<int64_t>() : static_cast<int64_t>(Read<double>());
     }
     double AsNumber() const {
-        return kind_ == Kind::Number ? Read<double>() : static_cast<double>(Read<int64_t>());
+        if (kind_ == Kind::Number) return Read<double>();
+        return unsigned_ ? static_cast<double>(Read<uint64_t>()) : static_cast<double>(Read<int64_t>());
     }
+    /// An integer beyond the signed range, which `AsInteger` cannot give.
+    bool IsUnsigned() const { return unsigned_; }
+    /// For an integer, its bits.
+    uint64_t AsUnsigned() const { return Read<uint64_t>(); }
     const std::string& AsString() const;
     /// Null for any other kind.
     Object* AsObject() const { return kind_ == Kind::Object ? static_cast<Object*>(box_.get()) : nullptr; }
@@ -115,6 +126,7 @@ private:
     }
 
     Kind kind_ = Kind::Nil;
+    bool unsigned_ = false;
     const TypeInfo* type_ = nullptr;
     Ref<RefCounted> box_;
     alignas(8) unsigned char bytes_[kMaxStructSize]{};

@@ -72,6 +72,7 @@ void DeclareZoo(Api& api) {
         .Static("Divide", [](int a, int b) { return std::pair(a / b, a % b); })
         .Static("Count", [](const std::string&, Varargs rest) { return rest.size(); })
         .Static("Next", [](int64_t number) { return number + 1; })
+        .Static("Flip", [](uint64_t number) { return ~number; })
         .Static("Nothing", []() -> const char* { return nullptr; })
         .Static("Reverse",
                 [](std::vector<std::string> list) { return std::vector(list.rbegin(), list.rend()); })
@@ -220,16 +221,19 @@ TEST_F(BindingTest, KeptContainersAreLiveViews) {
 }
 
 TEST_F(BindingTest, WideIntegersAndBytesCrossWithoutLoss) {
-    Run(R"(
+    Run(R"lua(
         eq({type(Keeper.Next(2^53 - 1)), type(Keeper.Next(2^53))}, {"number", "cdata"})
         eq(tostring(Keeper.Next(Keeper.Next(2^53))), "9007199254740994LL")
         eq(Keeper.Next(-9223372036854775807LL), -9223372036854775806LL)
         fails("Zoo.Keeper.Next expects", Keeper.Next, 18446744073709551615ULL)
+        eq({Keeper.Flip(0), Keeper.Flip(18446744073709551614ULL), Keeper.Flip(2^63), Keeper.Flip(2^64 - 2^12)},
+           {18446744073709551615ULL, 1, 9223372036854775807LL, 4095})
+        fails("Zoo.Keeper.Flip expects (integer 0..18446744073709551615), got (number -1)", Keeper.Flip, -1)
         assert(require("ffi").istype("int64_t", Keeper.Next(2^60)))
 
         local bytes = Host.Bytes("a\0c")
         bytes[2] = 98
-        eq({tostring(bytes), #bytes, bytes[1]}, {"abc", 3, 97}))");
+        eq({tostring(bytes), #bytes, bytes[1]}, {"abc", 3, 97}))lua");
 }
 
 TEST_F(BindingTest, AScriptErrorKeepsItsMessageAndGainsATraceback) {
