@@ -15,12 +15,8 @@ struct lua_State;
 
 namespace corvane::detail {
 
-/// What the short road takes for one parameter.
-struct FastParameter {
-    enum class Kind : uint8_t { Number, Bool, Object };
-    Kind kind;
-    const TypeInfo* const* type = nullptr;  ///< Of an object.
-};
+/// What a number or boolean parameter of the short road takes.
+enum class FastKind : uint8_t { Number, Bool };
 
 /// Not a union: adjacent numbers would be read back as one vector, which stalls on their separate stores.
 struct FastSlot {
@@ -30,7 +26,7 @@ struct FastSlot {
 };
 
 /// Reads the number or boolean at `index` as `kind` says, or fails.
-bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot);
+bool FastValue(lua_State* L, int index, FastKind kind, FastSlot& slot);
 /// The live object of type `type` at `index`, or null.
 Object* FastObject(lua_State* L, int index, const TypeInfo* type);
 
@@ -39,8 +35,8 @@ void FastPushInteger(lua_State* L, int64_t integer);
 void FastPushUnsigned(lua_State* L, uint64_t integer);
 void FastPushBool(lua_State* L, bool flag);
 
-/// One parameter of the short road. `From` fails for anything that the long road would have to fit,
-/// convert or refuse; the long road then takes the call and explains a refusal.
+/// One parameter of the short road. `Read` takes its argument, and fails for anything that the long road
+/// would have to fit, convert or refuse; the long road then takes the call and explains a refusal.
 template <class P>
 struct FastArgument {
     static constexpr bool kSupported = false;
@@ -54,7 +50,7 @@ bool ReadScalar(Argument& argument, lua_State* L, int& index, const double*& num
     if (numbers) {
         slot.number = *numbers;
         slot.flag = *numbers++ != 0;
-    } else if (!FastValue(L, index++, Argument::kParameter.kind, slot)) {
+    } else if (!FastValue(L, index++, Argument::kKind, slot)) {
         return false;
     }
     return argument.From(slot);
@@ -63,7 +59,7 @@ bool ReadScalar(Argument& argument, lua_State* L, int& index, const double*& num
 template <std::floating_point P>
 struct FastArgument<P> {
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Number};
+    static constexpr FastKind kKind = FastKind::Number;
     bool Read(lua_State* L, int& index, const double*& numbers) {
         return ReadScalar(*this, L, index, numbers);
     }
@@ -81,7 +77,7 @@ requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct
         typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
     using Limits = std::numeric_limits<Integer>;
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Number};
+    static constexpr FastKind kKind = FastKind::Number;
 
     bool Read(lua_State* L, int& index, const double*& numbers) {
         return ReadScalar(*this, L, index, numbers);
@@ -105,7 +101,7 @@ requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct
 template <>
 struct FastArgument<bool> {
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Bool};
+    static constexpr FastKind kKind = FastKind::Bool;
     bool Read(lua_State* L, int& index, const double*& numbers) {
         return ReadScalar(*this, L, index, numbers);
     }
@@ -193,7 +189,7 @@ struct FieldFunctions {
         Object* self = FastObject(L, 1, declaredType<Self>);
         FastSlot slot{};
         FastArgument<T> value;
-        if (!self || !FastValue(L, 2, FastArgument<T>::kParameter.kind, slot) || !value.From(slot))
+        if (!self || !FastValue(L, 2, FastArgument<T>::kKind, slot) || !value.From(slot))
             return FastFallback(L);
         static_cast<Self*>(self)->*M = value.Get();
         return 0;

@@ -507,13 +507,13 @@ void BuildTypeTable(lua_State* L, const TypeInfo& type) {
 
 namespace detail {
 
-bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot) {
+bool FastValue(lua_State* L, int index, FastKind kind, FastSlot& slot) {
     const int type = lua_type(L, index);
-    if (kind == FastParameter::Kind::Number && type == LUA_TNUMBER) {
+    if (kind == FastKind::Number && type == LUA_TNUMBER) {
         slot.number = lua_tonumber(L, index);
         return true;
     }
-    if (kind == FastParameter::Kind::Bool && type == LUA_TBOOLEAN) {
+    if (kind == FastKind::Bool && type == LUA_TBOOLEAN) {
         slot.flag = lua_toboolean(L, index);
         return true;
     }
