@@ -18,10 +18,9 @@ namespace corvane::detail {
 /// What a number or boolean parameter of the short road takes.
 enum class FastKind : uint8_t { Number, Bool };
 
-/// Not a union: adjacent numbers would be read back as one vector, which stalls on their separate stores.
+/// A number or a boolean, as read.
 struct FastSlot {
     double number;
-    Object* object;
     bool flag;
 };
 
