@@ -1,4 +1,6 @@
 #shader Mobile/FastShadowReceiver
+#default _ShadowStrength 0.5
+#default _Color 1 1 1 1
 #tags Queue=Geometry RenderType=Opaque
 // A plane that darkens where the shadow camera's integer texture _Shadow is marked. Its uv spans the
 // shadow camera's view.
@@ -24,7 +26,7 @@ out vec4 fragColor;
 void main() {
     ivec2 size = textureSize(_Shadow, 0);
     ivec2 texel = clamp(ivec2(uv * vec2(size)), ivec2(0), size - 1);
-    float shadow = texelFetch(_Shadow, texel, 0).r > 0 ? (_ShadowStrength == 0.0 ? 0.5 : _ShadowStrength) : 0.0;
-    vec4 albedo = texture(_MainTex, uv) * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    float shadow = texelFetch(_Shadow, texel, 0).r > 0 ? _ShadowStrength : 0.0;
+    vec4 albedo = texture(_MainTex, uv) * _Color;
     fragColor = vec4(albedo.rgb * (1.0 - shadow), albedo.a);
 }

@@ -1,4 +1,5 @@
 #shader Custom/GrayRamp
+#default _Color 1 1 1 1
 #tags Queue=Geometry RenderType=Opaque
 #keywords _OPENFLASH_ON
 // While _OPENFLASH_ON is on, each texel's brightness is looked up in the ramp _GradientTexture, so that the
@@ -20,7 +21,7 @@ out vec4 color;
 void main() {
     gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
     uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    color = in_color * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    color = in_color * _Color;
 }
 #fragment
 in vec2 uv;

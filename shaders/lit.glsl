@@ -1,4 +1,5 @@
 #shader Lit/Diffuse
+#default _Color 1 1 1 1
 #tags Queue=Geometry RenderType=Opaque
 // Lambert lighting from the main directional light, with a little ambient light.
 uniform mat4 _ObjectToWorld;

@@ -1,4 +1,5 @@
 #shader Particles/Alpha Blended
+#default _TintColor 1 1 1 1
 #tags Queue=Transparent RenderType=Transparent
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
@@ -16,8 +17,7 @@ out vec4 color;
 void main() {
     gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
     uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    // An unset tint leaves the colour as it is.
-    color = in_color * (_TintColor == vec4(0.0) ? vec4(1.0) : _TintColor);
+    color = in_color * _TintColor;
 }
 #fragment
 in vec2 uv;

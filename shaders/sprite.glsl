@@ -1,4 +1,5 @@
 #shader Sprites/Default
+#default _Color 1 1 1 1
 #tags Queue=Transparent RenderType=Transparent
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
@@ -15,7 +16,7 @@ out vec4 color;
 void main() {
     gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
     uv = in_uv;
-    color = in_color * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    color = in_color * _Color;
 }
 #fragment
 in vec2 uv;

@@ -1,4 +1,5 @@
 #shader Morvek/UIEffect
+#default _Color 1 1 1 1
 #tags Queue=Transparent RenderType=Transparent
 // An interface image with two masks, an optional distortion (_OpenDistort) and an optional dissolve with a
 // glowing edge (_NoiseDissovle). Every texture has its own tiling and offset (_ST).
@@ -33,7 +34,7 @@ out vec4 color;
 void main() {
     gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
     uv = in_uv;
-    color = in_color * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    color = in_color * _Color;
 }
 #fragment
 in vec2 uv;

@@ -1,4 +1,5 @@
 #shader Unlit/Texture
+#default _Color 1 1 1 1
 #tags Queue=Geometry RenderType=Opaque
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;

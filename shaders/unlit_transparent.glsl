@@ -1,4 +1,5 @@
 #shader Unlit/Transparent
+#default _Color 1 1 1 1
 #tags Queue=Transparent RenderType=Transparent
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;

@@ -123,7 +123,7 @@ std::optional<std::vector<Ref<EngineObject>>> AssetBundleUtil::LoadAllAsset(
     const std::string name = assetPath.value_or("");
     const Ref<AssetBundle> bundle = GetOrLoadAssetBundleByAssetPath(assetPath, true, true);
     if (IsNone(bundle)) {
-        if (cb) cb(name, {});
+        if (cb) cb(name, std::nullopt);
         return std::nullopt;
     }
     if (!asyc) {

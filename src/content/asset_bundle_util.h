@@ -15,7 +15,9 @@ class SceneObject;
 
 // Each is called once per load that has one, with the path or asset name exactly as the caller gave it.
 using AssetBundleLoadObjectCallback = Callback<const std::string&, EngineObject*>;
-using AssetBundleLoadAllObjectsCallback = Callback<const std::string&, const std::vector<Ref<EngineObject>>&>;
+/// The objects are nil when the asset's bundle is missing.
+using AssetBundleLoadAllObjectsCallback =
+    Callback<const std::string&, const std::optional<std::vector<Ref<EngineObject>>>&>;
 using AssetBundleLoadResultCallback = Callback<const std::string&>;
 
 /// How the file of one bundle is stored, from the package-info file.

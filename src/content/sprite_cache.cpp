@@ -27,7 +27,8 @@ void SpriteAtlasManager::AddSpriteFramesWithFile(const std::string& spriteAtlasF
     }
     AssetBundleUtil::LoadAllAsset(
         spriteAtlasFilePath, true,
-        [cb = std::move(cb)](const std::string& path, const std::vector<Ref<EngineObject>>& objects) {
+        [cb = std::move(cb)](const std::string& path,
+                             const std::optional<std::vector<Ref<EngineObject>>>& objects) {
             AddSpriteFrames(path, objects);
             if (cb) cb(path);
         });

@@ -89,6 +89,7 @@ void DeclareFish(Api& api) {
 
     api.Class<CSFishMgr, SceneComponent>("CSFishMgr")
         .StaticProperty<&CSFishMgr::Instance>("Instance")
+        .StaticProperty<&CSFishMgr::instance>("instance")
         .Field<&CSFishMgr::fishing_camera>("fishing_camera")
         .Field<&CSFishMgr::canvas_width>("canvas_width")
         .Field<&CSFishMgr::canvas_height>("canvas_height")

@@ -52,6 +52,10 @@ const std::vector<Vector3>& CardinalSplineTo::Required() const {
     if (!points_) throw Error("CardinalSplineTo: the path has no points (null reference)");
     if (points_->items.empty())
         throw Error("CardinalSplineTo: the path's list of points is empty (index out of range)");
+    // The list is shared, so it may have grown since it was given.
+    if (points_->items.size() > kMostPoints)
+        throw Error(
+            fmt::format("a path holds at most {} points, not {}", kMostPoints, points_->items.size()));
     return points_->items;
 }
 

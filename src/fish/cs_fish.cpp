@@ -9,7 +9,6 @@
 #include "engine/scene/time.h"
 #include "fish/cardinal_spline_to.h"
 #include "services/game_object_extend.h"
-#include "services/static_helpers.h"
 
 namespace corvane {
 namespace {
@@ -199,6 +198,8 @@ void CSFish::update() {
     if (!Alive(fish) || !fish->activeInHierarchy()) return;
     const Ref<CSFish> self = this;
     if (before_update_) before_update_();
+    // A hook that destroyed the fish has ended its update.
+    if (!Alive(fish) || !Alive(cardinal_spline_to)) return;
     on_change_rotate();
     update_aim_collider2d();
     update_normal_collider2d();
@@ -406,6 +407,11 @@ CSFishMgr& CSFishMgr::Instance() {
     return *instance;
 }
 
+CSFishMgr* CSFishMgr::instance() {
+    CSFishMgr* existing = Global<FishClass>().instance;
+    return Alive(existing) ? existing : nullptr;
+}
+
 void CSFishMgr::AddFishForUpdate(CSFish* csFish) {
     if (csFish) csFish->walked_ = walk_;
     working_fishes_.push_back(csFish);
@@ -428,9 +434,9 @@ void CSFishMgr::Update() {
             i = std::ssize(working_fishes_);
             continue;
         }
-        // With many fish the walk waits on memory: fetch the next two ahead of their turn.
-        if (i >= 2) __builtin_prefetch(working_fishes_[i - 2].get());
-        if (i >= 1 && working_fishes_[i - 1]) working_fishes_[i - 1]->PrefetchParts();
+        // With many fish the walk waits on memory: fetch the next ones ahead of their turn.
+        if (i >= 4) __builtin_prefetch(working_fishes_[i - 4].get());
+        if (i >= 2 && working_fishes_[i - 2]) working_fishes_[i - 2]->PrefetchParts();
         const Ref<CSFish> fish = working_fishes_[i];
         if (!fish) {
             working_fishes_.erase(working_fishes_.begin() + i);

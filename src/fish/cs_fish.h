@@ -126,6 +126,8 @@ public:
     /// The manager, made when there is none: under "SceneGlobalObject" if there is one, else kept across
     /// scene loads.
     static CSFishMgr& Instance();
+    /// The manager if there is one, without making one.
+    static CSFishMgr* instance();
 
     void AddFishForUpdate(CSFish* csFish);
     /// Moves the last fish into its place.

@@ -13,11 +13,18 @@ namespace {
 constexpr const char* kSeparator = "_#@@#";
 
 AnimationEventListener* ListenerOf(Animator* animator) {
-    return Alive(animator) ? animator->sceneObject().GetComponent<AnimationEventListener>() : nullptr;
+    AnimationEventListener* listener =
+        Alive(animator) ? animator->sceneObject().GetComponent<AnimationEventListener>() : nullptr;
+    return Alive(listener) ? listener : nullptr;
 }
 
+/// The object's listener, made for this animator when there is none.
 AnimationEventListener& AddedListenerOf(Animator& animator) {
-    AnimationEventListener& listener = animator.sceneObject().GetOrAddComponent<AnimationEventListener>();
+    if (AnimationEventListener* existing = ListenerOf(&animator)) {
+        if (!Alive(existing->animator)) existing->SetAnimator(&animator);
+        return *existing;
+    }
+    AnimationEventListener& listener = animator.sceneObject().AddComponent<AnimationEventListener>();
     listener.SetAnimator(&animator);
     return listener;
 }

@@ -51,6 +51,8 @@ public:
     OrderedMap<Ref<AnimationEventData>> animationEventDataMap;
 
 private:
+    /// A listener that never woke gets no destruction event, and leaves the clips now.
+    void ReleaseResources() override { ClearAll(); }
     /// Takes this object's events that `drop` accepts off the controller's clips of that name, or of any
     /// name when there is none.
     void RemoveClipEvents(const OptionalString& clipName,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/scope_exit.h"
 #include "script/script_env.h"
 
 namespace corvane {
@@ -90,10 +91,11 @@ void BoundTableComponent::AttachLuaBehavior(LuaTableRef table) {
 void BoundTableComponent::InitAllLuaFunction() {
     if (!luaInstance_) throw Error("InitAllLuaFunction: no table is bound to " + type().name);
     const LuaTableRef table = luaInstance_;
+    // A failing lookup ends the filling; the slots filled before it stay.
+    const ScopeExit changed([this] { OnSlotsChanged(); });
     for (BoundEvent event : keys_.filled) {
         slots_[static_cast<int>(event)] = LuaFunctionRef(table.Get(KeyOf(event)));
     }
-    OnSlotsChanged();
 }
 
 const BoundEvent* BoundTableComponent::SlotNamed(const std::string& key) const {
@@ -115,6 +117,11 @@ bool BoundTableComponent::SetLuaCallback(const std::string& key, LuaFunctionRef 
 LuaFunctionRef BoundTableComponent::GetLuaCallback(const std::string& key) const {
     const BoundEvent* event = SlotNamed(key);
     return event ? Slot(*event) : nullptr;
+}
+
+void BoundTableComponent::ReleaseResources() {
+    luaInstance_ = nullptr;
+    slots_ = {};
 }
 
 void BoundTableComponent::OnDestroy() {

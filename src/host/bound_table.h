@@ -162,6 +162,8 @@ protected:
 
 private:
     const BoundEvent* SlotNamed(const std::string& key) const;
+    /// The table holds the component as "self": letting go of both ends the cycle.
+    void ReleaseResources() override;
 
     const BoundKeys& keys_;
     OptionalString name_;

@@ -1,6 +1,7 @@
 #include "host/lua_behaviour.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/physics/physics.h"
 #include "engine/scene/time.h"
@@ -10,53 +11,28 @@ namespace {
 
 using enum BoundEvent;
 
-constexpr BoundEvent kMainKeys[] = {
-    Awake,
-    Start,
-    Update,
-    FixedUpdate,
-    LateUpdate,
-    OnApplicationFocus,
-    OnApplicationPause,
-    OnApplicationQuit,
-    OnBecameInvisible,
-    OnBecameVisible,
-    OnDestroy,
-    OnDisable,
-    OnEnable,
-    OnValidate,
-    OnTransformChildrenChanged,
-    OnTransformParentChanged,
-    OnAnimEvent,
-};
-
-constexpr auto kFullKeys = [] {
-    std::array<BoundEvent, static_cast<int>(OnPostRender)> keys{};
-    for (int i = 0; i < static_cast<int>(OnPostRender); ++i) keys[i] = static_cast<BoundEvent>(i);
+/// The events declared from `First` up to `End`, in their order.
+template <BoundEvent First, BoundEvent End>
+constexpr auto kRange = [] {
+    std::array<BoundEvent, static_cast<int>(End) - static_cast<int>(First)> keys{};
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = static_cast<BoundEvent>(static_cast<int>(First) + i);
     return keys;
 }();
 
-constexpr BoundEvent kRenderKeys[] = {OnPostRender,  OnPreCull,      OnPreRender,
-                                      OnRenderImage, OnRenderObject, OnWillRenderObject};
-
+constexpr auto kMainKeys = kRange<Awake, OnAnimatorIK>;
+constexpr auto kFullKeys = kRange<Awake, OnPostRender>;
+constexpr auto kRenderKeys = kRange<OnPostRender, BoundEvent::Count>;
 constexpr BoundEvent kCut1Keys[] = {Awake, Start, OnDestroy};
 
-constexpr BoundEvent kCut2Keys[] = {
-    Awake,
-    Start,
-    OnApplicationFocus,
-    OnApplicationPause,
-    OnApplicationQuit,
-    OnBecameInvisible,
-    OnBecameVisible,
-    OnDestroy,
-    OnDisable,
-    OnEnable,
-    OnValidate,
-    OnTransformChildrenChanged,
-    OnTransformParentChanged,
-    OnAnimEvent,
-};
+/// The main keys but the three per-frame ones.
+constexpr auto kCut2Keys = [] {
+    std::array<BoundEvent, kMainKeys.size() - 3> keys{};
+    size_t count = 0;
+    for (BoundEvent event : kMainKeys) {
+        if (event != Update && event != FixedUpdate && event != LateUpdate) keys[count++] = event;
+    }
+    return keys;
+}();
 
 constexpr BoundEvent kPhysicsKeys[] = {
     OnCollisionEnter, OnCollisionEnter2D, OnCollisionExit, OnCollisionExit2D,
@@ -96,10 +72,6 @@ void LuaBehaviour::Throttled(BoundEvent event, float interval, float& last) {
 
 LuaFullBehaviour::LuaFullBehaviour() : LuaBehaviour(kFullBehaviour) {}
 
-LuaFullBehaviour::~LuaFullBehaviour() {
-    if (listening_) Physics::RemoveOverlapListener();
-}
-
 void LuaFullBehaviour::OnEnable() {
     LuaBehaviour::OnEnable();
     UpdateListening();
@@ -118,9 +90,8 @@ void LuaFullBehaviour::UpdateListening() {
     const bool wanted = isActiveAndEnabled() && std::ranges::any_of(kPhysicsKeys, [this](BoundEvent event) {
                             return !Slot(event).empty();
                         });
-    if (wanted == listening_) return;
-    listening_ = wanted;
-    wanted ? Physics::AddOverlapListener() : Physics::RemoveOverlapListener();
+    if (wanted == static_cast<bool>(listening_)) return;
+    listening_ = wanted ? Physics::ListenForOverlaps() : nullptr;
 }
 
 LuaBehaviourCut1::LuaBehaviourCut1() : BoundTableComponent(kCut1) {}

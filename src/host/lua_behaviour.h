@@ -38,7 +38,6 @@ private:
 class LuaFullBehaviour : public LuaBehaviour {
 public:
     LuaFullBehaviour();
-    ~LuaFullBehaviour() override;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,7 +46,7 @@ private:
     void OnSlotsChanged() override;
     void UpdateListening();
 
-    bool listening_ = false;
+    Ref<RefCounted> listening_;
 };
 
 /// Forwards only "Awake", "Start" and "OnDestroy".

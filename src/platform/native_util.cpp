@@ -66,9 +66,8 @@ void NativeUtil::RunLuaFunctionGC() {
     const Clock::time_point now = registry.now();
     std::vector<int> expired;
     for (const auto& [id, entry] : registry.delayGCLuaFunctions) {
-        const auto lifetime = std::chrono::duration<double>(entry.gcTime);
-        if (entry.addTime + std::chrono::duration_cast<Clock::duration>(lifetime) < now)
-            expired.push_back(id);
+        // Compared as an age, so that a keep-alive time of any size cannot overflow the clock.
+        if (std::chrono::duration<double>(now - entry.addTime).count() > entry.gcTime) expired.push_back(id);
     }
     for (const int id : expired) registry.delayGCLuaFunctions.erase(id);
 }

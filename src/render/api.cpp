@@ -7,6 +7,10 @@ namespace corvane {
 
 void DeclareRenderApi(Api& api) {
     DeclareEffects(api);
+    DeclareScreenGrab(api);
+    DeclarePostProcessing(api);
+    DeclareShadows(api);
+    DeclareReflection(api);
 }
 
 }  // namespace corvane

@@ -8,5 +8,9 @@ class Api;
 
 /// Shader helpers, effect animations, image effects, editor helpers and particle turbulence.
 void DeclareEffects(Api& api);
+void DeclareScreenGrab(Api& api);
+void DeclarePostProcessing(Api& api);
+void DeclareShadows(Api& api);
+void DeclareReflection(Api& api);
 
 }  // namespace corvane

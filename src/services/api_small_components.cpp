@@ -3,7 +3,9 @@
 #include "script/api.h"
 #include "services/api_topics.h"
 #include "services/camera_fitting.h"
-#include "services/small_components.h"
+#include "services/fps_ui.h"
+#include "services/game_object_event.h"
+#include "services/ignore_parent_scale.h"
 
 namespace corvane {
 

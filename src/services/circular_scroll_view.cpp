@@ -151,7 +151,7 @@ void UICircularScrollView::ShowList(int count) {
     const unsigned generation = ++generation_;
     const Ref<UICircularScrollView> held = this;
 
-    const int lines = (count + m_Row - 1) / m_Row;
+    const int lines = count / m_Row + (count % m_Row != 0);
     Vector2 size = m_ContentRectTrans->sizeDelta();
     Vector2 position = m_ContentRectTrans->anchoredPosition();
     if (vertical()) {
@@ -291,7 +291,17 @@ void UICircularScrollView::DisposeAll() {
 
 void UICircularScrollView::OnDestroy() {
     DisposeAll();
-    if (Alive(m_ScrollRect)) m_ScrollRect->onValueChanged().RemoveAllListeners();
+    if (m_ScrollRect) m_ScrollRect->onValueChanged().RemoveAllListeners();
+}
+
+void UICircularScrollView::ReleaseResources() {
+    m_FuncOnButtonClickCallBack = nullptr;
+    m_ScrollRect = nullptr;
+    m_CellInfos.clear();
+    poolsObj.clear();
+    m_Content = nullptr;
+    m_ContentRectTrans = nullptr;
+    rectTrans = nullptr;
 }
 
 void UIUtils::SetActive(SceneObject* object, bool active) {

@@ -69,6 +69,8 @@ public:
     void OnDestroy() override;
 
 protected:
+    /// Lets go of the cells and the scroll view, whose events hold this list.
+    void ReleaseResources() override;
     bool vertical() const { return m_Direction == e_Direction::Vertical; }
     /// Outside the visible area, with the content where it is now.
     bool IsOutRange(Vector3 pos) const;

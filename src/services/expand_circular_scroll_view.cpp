@@ -18,7 +18,7 @@ int ParseIndex(std::string_view text) {
 }
 
 int Lines(int count, int row) {
-    return (count + row - 1) / row;
+    return count / row + (count % row != 0);
 }
 
 }  // namespace
@@ -51,6 +51,14 @@ void ExpandCircularScrollView::Init(GroupFill fill, GroupFill click) {
         m_BackgroundOriginSize = background->AsRect()->rect().size();
     m_ExpandButton->SetActive(false);
     buttonPoolsObj.push_back(m_ExpandButton);
+}
+
+void ExpandCircularScrollView::ReleaseResources() {
+    UICircularScrollView::ReleaseResources();
+    m_ExpandInfos.clear();
+    buttonPoolsObj.clear();
+    m_FuncCallBackFunc = nullptr;
+    m_FuncOnClickCallBack = nullptr;
 }
 
 void ExpandCircularScrollView::DisposeAll() {

@@ -42,6 +42,9 @@ public:
     int groupCount() const { return static_cast<int>(m_ExpandInfos.size()); }
     bool IsGroupOpen(int group) const;
 
+protected:
+    void ReleaseResources() override;
+
 private:
     /// The lines of the open groups before `group`.
     int LinesBefore(int group) const;

@@ -12,7 +12,7 @@ namespace corvane {
 void FlipPageCircularScrollView::ShowList(int count) {
     UICircularScrollView::ShowList(count);
     m_NavigationList.clear();
-    m_AllPageCount = m_MaxCount - m_OnePageCount;
+    m_AllPageCount = SaturatingCast(static_cast<double>(m_MaxCount) - m_OnePageCount);
     m_ListPageValue.assign(1, 0);
     for (int i = 1; i <= m_AllPageCount; ++i)
         m_ListPageValue.push_back(static_cast<float>(i) / m_AllPageCount);
@@ -111,6 +111,12 @@ void FlipPageCircularScrollView::RaisePage(int page) {
         const PageCallback callback = m_FuncOnClickCallBack;
         callback(page);
     }
+}
+
+void FlipPageCircularScrollView::ReleaseResources() {
+    UICircularScrollView::ReleaseResources();
+    m_NavigationList.clear();
+    m_FuncOnClickCallBack = nullptr;
 }
 
 void FlipPageCircularScrollView::OnDestroy() {

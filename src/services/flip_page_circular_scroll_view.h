@@ -39,6 +39,9 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+protected:
+    void ReleaseResources() override;
+
 private:
     float NormalizedPosition() const;
     void ShowDots();

@@ -8,6 +8,7 @@
 namespace corvane {
 
 class Button;
+class CanvasRenderer;
 class CanvasScaler;
 class CustomData;
 class CustomDataSet;
@@ -58,6 +59,8 @@ public:
     /// Moves those on the old layer only.
     static void RenameLayerID(SceneObject* object, const OptionalString& oldLayerName, int newLayerID);
     static void RenameLayerID(SceneObject* object, int oldLayerID, int newLayerID);
+    /// Every canvas and renderer of the object and below, inactive ones included.
+    static void SetSortingLayerID(SceneObject& object, int sortingLayerID);
 
     // Interface size and placement; nothing, or zero, without a rect transform.
     static Vector2 GetContentSize(SceneObject& object);
@@ -94,6 +97,8 @@ public:
     static RectTransform* AddComponent_RectTransform(SceneObject& object);
     static CanvasScaler* GetComponent_CanvasScaler(SceneObject& object);
     static CanvasScaler* AddComponent_CanvasScaler(SceneObject& object);
+    static CanvasRenderer* GetComponent_CanvasRenderer(SceneObject& object);
+    static CanvasRenderer* AddComponent_CanvasRenderer(SceneObject& object);
 
     // The "Tag" entry of the object's data, as a number or as a text; the two share one slot.
     /// Rounded half to even; beyond 32 bits it saturates.
@@ -112,6 +117,7 @@ class ComponentExtend {
 public:
     static RectTransform* GetComponent_RectTransform(SceneComponent& component);
     static CanvasScaler* GetComponent_CanvasScaler(SceneComponent& component);
+    static CanvasRenderer* GetComponent_CanvasRenderer(SceneComponent& component);
 };
 
 /// Shows a button's state sprites on its target image, without changing the button's own state. Nothing

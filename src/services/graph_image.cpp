@@ -12,7 +12,9 @@ void GraphImage::Start() {
     if (!Alive(m_image) || !Alive(m_image->sprite()) || !Alive(m_image->sprite()->texture)) return;
     const Sprite& sprite = *m_image->sprite();
     const Texture2D& source = *sprite.texture;
-    const int width = static_cast<int>(sprite.rect.width), height = static_cast<int>(sprite.rect.height);
+    // Truncated to whole pixels, and no larger than the texture it comes from.
+    const int width = std::min(SaturatingCast(sprite.rect.width), source.width());
+    const int height = std::min(SaturatingCast(sprite.rect.height), source.height());
     if (width <= 0 || height <= 0) return;
 
     // The sprite's own rectangle of its texture, which may be an atlas; both keep their rows from the bottom.

@@ -37,6 +37,7 @@ public:
 
 protected:
     std::string_view drawnText() const override { return m_OutputText; }
+    void ReleaseResources() override { m_OnHrefClick = New<HrefClickEvent>(); }
     /// The text's own mesh from the drawn text, then the links' boxes from it.
     void OnPopulateMesh(std::vector<UIVertex>& quads) override;
 

@@ -125,6 +125,17 @@ TEST_F(CardinalSplineToTest, APathWithoutDurationEndsAtOnceOnItsLastPoint) {
         fails("empty", function() unset:Init() end))");
 }
 
+TEST_F(CardinalSplineToTest, APathCanComeFromSceneData) {
+    LoadScene(R"([{"name": "swimmer", "components": [
+        {"type": "CardinalSplineTo", "Points": [[0, 0, 0], [4, 0, 0]], "Duration": 2, "Tension": 1}]}])");
+    Run(R"(
+        local spline = H.SceneObject.Find("swimmer"):GetComponent(H.CardinalSplineTo)
+        eq({#spline.Points, spline.Duration, spline.Tension}, {2, 2, 1})
+        spline:Init())");
+    Frames(60);
+    Run(R"(near(H.SceneObject.Find("swimmer").transform.localPosition.x, 2, 0.1))");
+}
+
 TEST_F(CardinalSplineToTest, AHandlerMayReplaceThePointsOrDestroyTheObject) {
     Run(R"(
         local first = path(3, 0.1)

@@ -203,6 +203,25 @@ TEST_F(CSFishTest, TheManagerUpdatesEachFishOnItsIntervalAndSurvivesRemovals) {
         eq(H.CSFishMgr.Instance ~= mgr, true))");
 }
 
+TEST_F(CSFishTest, HooksMayDestroyTheFishOrReplaceItsLists) {
+    Run(R"(
+        local replaced, parts = make_fish(Type.TANGENT)
+        replaced.BeforeUpdate = function()
+            replaced:set_collider2ds({})
+            replaced.swim_fish = nil
+        end
+        local doomed, doomedParts = make_fish(Type.KEEP_UP)
+        doomed.BeforeUpdate = function() H.EngineObject.DestroyImmediate(doomedParts.root) end
+        -- Straight along the up hint: the look rotation must still be a rotation.
+        local upward, upParts = make_fish(Type.KEEP_UP)
+        upParts.root:GetComponent(H.CardinalSplineTo):SetLineData(10, {V(0, 0, 20), V(0, 0, 30)})
+        rotation = upParts.root.transform)");
+    Frames(5);
+    Run(R"(
+        local q = rotation.rotation
+        near(math.sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w), 1))");
+}
+
 TEST_F(CSFishTest, ABulletGetsTheTriggerOfAScreenHitBox) {
     Run(R"(
         fish, parts = make_fish(Type.TANGENT)

@@ -121,6 +121,24 @@ TEST_F(AnimatorHooksTest, StateBehavioursGetBothFormsOfTheStateEvents) {
         eq(animator:GetCurrentAnimatorStateInfo(0):IsName("run"), true))");
 }
 
+TEST_F(AnimatorHooksTest, RootMotionAndTheIKPassRaiseTheirEventsToo) {
+    Run(R"(
+        controller.layers[1].iKPass = true
+        animator.applyRootMotion = true
+        animator:SetTrigger("go")
+        local script = animator.sceneObject:AddComponent(H.LuaFullBehaviour)
+        script:AttachLuaBehavior({OnAnimatorMove = function() note("move") end,
+                                  OnAnimatorIK = function() note("ik") end})
+        script:InitAllLuaFunction()
+        full:AddLuaCallback("OnStateMove", function(...) note("state move", select("#", ...)) end)
+        full:AddLuaCallback("OnStateIK", function(...) note("state ik", select("#", ...)) end))");
+    Frames(3);
+    Run(R"(
+        local last = {}
+        for i = #calls - 5, #calls do last[#last + 1] = calls[i] end
+        eq(last, {"state move 3", "state move 4", "state ik 3", "state ik 4", "ik", "move"}))");
+}
+
 TEST_F(AnimatorHooksTest, CallbackListsKeepOrderAndTellChangesDuringAWalk) {
     Run(R"(
         local f, g = function() note("f") end, function() note("g") end

@@ -1,3 +1,4 @@
+#include "script/script_env.h"
 #include "support/host_test.h"
 
 namespace corvane {
@@ -149,6 +150,20 @@ TEST_F(LuaBehaviourTest, DestructionEmptiesItsSlotsEvenUnbound) {
         component:SetLuaCallback("Start", f)
         fails("refused", function() component:OnDestroy() end)
         eq(component:GetLuaCallback("Start"), f))");
+}
+
+TEST_F(LuaBehaviourTest, ADestroyedComponentLetsGoOfItsTable) {
+    Run(R"(
+        watched = setmetatable({}, {__mode = "v"})
+        local component = bound(Host.LuaFullBehaviour, "Update OnTriggerEnter")
+        watched.table = component:GetLuaInstance()
+        Host.EngineObject.Destroy(component.sceneObject))");
+    Frames(1);
+    for (int i = 0; i < 3; ++i) ScriptEnv::Current()->Tick();
+    Run(R"(
+        collectgarbage()
+        collectgarbage()
+        eq(watched.table, nil))");
 }
 
 TEST_F(LuaBehaviourTest, ClipEventsReachOnlyTheClassesWithTheKey) {

@@ -111,6 +111,8 @@ TEST_F(JavaBridgeTest, KeepsCallbacksForTheirTimeAndDropsDeadOnes) {
             return select(2, call("same", "(I)I", f))
         end
         timed, forever, negative, default = keep("gcTime=5"), keep("gcTime=0"), keep("gcTime=-1"), keep(nil)
+        -- Times beyond what a clock can add stay timed, and live on.
+        huge, infinite = keep("gcTime=1e30"), keep("gcTime=inf")
         eq({call("same", "(I)I", "gcTime=soon", 4)}, {false}))");
     EXPECT_THAT(TakeLog(), Contains(StartsWith("[error] Input string was not in a correct format")));
     now += std::chrono::seconds(6);
@@ -118,7 +120,8 @@ TEST_F(JavaBridgeTest, KeepsCallbacksForTheirTimeAndDropsDeadOnes) {
         local get = Host.NativeUtil.getLuaFunction
         eq(get(timed) ~= nil, true)
         call("idle", "()V")
-        eq({get(timed), get(forever) ~= nil, get(negative) ~= nil, get(default) ~= nil}, {nil, true, true, true}))");
+        eq({get(timed), get(forever) ~= nil, get(negative) ~= nil, get(default) ~= nil}, {nil, true, true, true})
+        eq({get(huge) ~= nil, get(infinite) ~= nil}, {true, true}))");
 
     // A new environment leaves the old functions behind: their ids find nothing.
     const int id = Eval<int>("forever");
@@ -149,8 +152,10 @@ TEST_F(JavaBridgeTest, StartUpFetchesTheLaunchParameterFromTheActivity) {
         eq({Android.CallStaticMethod("com.quelt.GameActivity", "setLaunchParam", "(Ljava/lang/String;)V", "{}")}, {true})
         Host.SceneObject("start"):AddComponent(Host.Launch))");
     Run(R"(eq(Host.Launch.LaunchParam, "{}"))");
-    EXPECT_THAT(TakeLog(), Contains("[info] CallStaticMethod(className:com.quelt.GameActivity, methodName:getLaunchParam, "
-                                    "methodSignature:()Ljava/lang/String;)"));
+    EXPECT_THAT(
+        TakeLog(),
+        Contains("[info] CallStaticMethod(className:com.quelt.GameActivity, methodName:getLaunchParam, "
+                 "methodSignature:()Ljava/lang/String;)"));
 }
 
 }  // namespace

@@ -261,6 +261,46 @@ TEST_F(ScrollListTest, ATipsPanelOpensBelowTheClickedLineAndFollowsTheNextClick)
         eq(clicks[4], "6 7"))");
 }
 
+TEST_F(ScrollListTest, ADragScrollsEveryKindOfList) {
+    struct Case {
+        const char* kind;
+        const char* setUp;
+        Vector2 by;
+        const char* after;  // The last fill after the drag.
+    };
+    const Case cases[] = {
+        {"UICircularScrollView", "list:Init(onFill); list:ShowList(30)", {0, 220}, "4 5"},
+        {"ExpandTipsCircularScrollView",
+         "list.m_ExpandTips = node('tips', content, {0, 0, 100, 50}); list:Init(onFill); list:ShowList(30)",
+         {0, 220},
+         "4 5"},
+        {"ExpandCircularScrollView",
+         R"(
+            local header = image("Button", content, {0, 0, 100, 40})
+            header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+            list.m_IsExpand = true
+            list:Init(onFill)
+            list:ShowList("30"))",
+         {0, 220},
+         "0 0-3 1 4"},
+        {"FlipPageCircularScrollView",
+         "list.m_SlideSpeed = 0; list:Init(onFill); list:ShowList(30)",
+         {-220, 0},
+         "2 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const bool flip = std::string_view(c.kind).starts_with("Flip");
+        Run(std::string("makeList('") + c.kind + "', " + (flip ? "false" : "true") + ", 1, 100, 250)");
+        Run(std::string(c.setUp) + R"(
+            filled, onFill = named()
+            list:Init(onFill))");
+        DragBy({150, 200}, c.by);
+        Run(std::string("eq(filled[#filled], '") + c.after + "')");
+        Run("Host.EngineObject.DestroyImmediate(list.sceneObject)");
+    }
+}
+
 TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
     Run(R"(
         makeList("FlipPageCircularScrollView", true, 1, 100, 300)

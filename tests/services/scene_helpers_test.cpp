@@ -15,10 +15,10 @@ protected:
         Run(R"(
             H, Object, Vector2, Vector3 = Host, Host.SceneObject, Host.Vector2, Host.Vector3
             -- Objects from a nested table: {name, children...}.
-            function tree(spec, parent)
-                local object = Object(spec[1])
+            function tree(shape, parent)
+                local object = Object(shape[1])
                 if parent then object.transform:SetParent(parent.transform, false) end
-                for i = 2, #spec do tree(spec[i], object) end
+                for i = 2, #shape do tree(shape[i], object) end
                 return object
             end)");
     }
@@ -126,7 +126,13 @@ TEST_F(SceneHelpersTest, LayersChangeForTheWholeSubtree) {
         for _, o in ipairs(root:GetAllComponents(H.Transform, true)) do layers[#layers + 1] = o.sceneObject.layer end
         eq(layers, {8, 8, 8, 3})
         root:SetLayer("UI")
-        eq(root:GetChildByName("a/a1").layer, 5))");
+        eq(root:GetChildByName("a/a1").layer, 5)
+
+        local deep = root:GetChildByName("a/a1"):AddComponent(H.MeshRenderer)
+        root:AddComponent_RectTransform()
+        local canvas = root:AddComponent(H.Canvas)
+        root:SetSortingLayerID(3)
+        eq({deep.sortingLayerID, canvas.sortingLayerID}, {3, 3}))");
 }
 
 TEST_F(SceneHelpersTest, ContentSizeGrowsAroundThePivot) {
@@ -199,6 +205,11 @@ TEST_F(SceneHelpersTest, TransformSettersKeepTheOtherComponents) {
 }
 
 TEST_F(SceneHelpersTest, TagsShareOneSlotOfTheObjectsData) {
+    LoadScene(R"([{"name": "authored", "components": [
+        {"type": "CustomDataSet", "data": {"Tag": {"numberValue": 3, "stringValue": "three"}, "Other": {}}}]}])");
+    Run(R"(
+        local authored = Object.Find("authored")
+        eq({authored:GetTag(), authored:GetStringTag(), authored:GetCustomDataSet().Keys}, {3, "three", {"Tag", "Other"}}))");
     Run(R"(
         local object = Object("tagged")
         eq({object:GetTag(), object:GetStringTag(), object:GetCustomDataSet()}, {0, "", nil})

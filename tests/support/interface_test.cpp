@@ -71,8 +71,8 @@ void InterfaceTest::Drag(Vector2 from, Vector2 to, int steps) {
 }
 
 void InterfaceTest::Scroll(Vector2 at, float notches) {
-    Input::Push({.kind = InputEvent::Kind::Scroll, .position = at, .scroll = {0, notches}});
-    mouse_ = at;
+    if (mouse_ != at) Send(InputEvent::Kind::PointerMove, at);
+    Input::Push({.kind = InputEvent::Kind::Scroll, .scroll = {0, notches}});
     Frames();
 }
 

@@ -29,8 +29,8 @@ struct AnimationSystem {
 };
 
 struct Found {
-    AnimatorState* state = nullptr;
-    std::vector<AnimatorStateMachine*> machines;  // From the layer's own, down to the state's.
+    Ref<AnimatorState> state;
+    std::vector<Ref<AnimatorStateMachine>> machines;  // From the layer's own, down to the state's.
 };
 
 bool FindState(AnimatorStateMachine& machine, const std::string& name, const std::string& prefix,
@@ -110,7 +110,7 @@ int PartIndex(std::string_view part) {
 struct Animator::Layer {
     Ref<AnimatorControllerLayer> layer;
     Ref<AnimatorState> state;
-    std::vector<AnimatorStateMachine*> machines;
+    Machines machines;
     float time = 0;
     bool pending = false;
     std::string pendingState;
@@ -140,6 +140,11 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     if (AnimationSystem* system = ExistingGlobal<AnimationSystem>()) std::erase(system->animators, this);
+}
+
+void Animator::ReleaseResources() {
+    controller_ = nullptr;
+    Bind();
 }
 
 void Animator::SetRuntimeAnimatorController(AnimatorController* controller) {
@@ -270,10 +275,11 @@ bool Animator::Intact() const {
     return Alive(this) && controller_ == bound_;
 }
 
+// Takes its own list, since the callbacks may change the controller's.
 template <class Raise>
-bool Animator::RaiseOn(const std::vector<Ref<StateMachineBehaviour>>& templates, Raise raise) {
+bool Animator::RaiseOn(std::vector<Ref<StateMachineBehaviour>> templates, Raise raise) {
     const unsigned generation = generation_;
-    for (const auto& original : std::vector(templates)) {
+    for (const auto& original : templates) {
         const auto copy = copies_.find(original.get());
         if (copy == copies_.end()) continue;
         const Ref<StateMachineBehaviour> behaviour = copy->second;
@@ -336,11 +342,12 @@ void Animator::StepLayer(int index, float deltaTime) {
         FireEvents(*clip, previous, layer.time, false);
         if (!intact()) return;
         ApplyCurves(*clip, layer.time);
+        if (!intact()) return;
     }
 
     const Ref<AnimatorStateMachine> root = layers_[index].layer->stateMachine;
-    for (const auto& transitions : {root->anyStateTransitions, state->transitions}) {
-        for (const auto& transition : transitions) {
+    for (const auto* transitions : {&root->anyStateTransitions, &state->transitions}) {
+        for (const auto& transition : *transitions) {
             if (transition && Holds(*transition, layers_[index])) {
                 Transit(index, *transition);
                 return;
@@ -351,7 +358,7 @@ void Animator::StepLayer(int index, float deltaTime) {
     const AnimatorStateInfo info = InfoOf(layers_[index]);
     const bool move = applyRootMotion, ik = layers_[index].layer->iKPass;
     std::vector<Ref<StateMachineBehaviour>> listeners;
-    for (AnimatorStateMachine* machine : layers_[index].machines)
+    for (const auto& machine : layers_[index].machines)
         listeners.insert(listeners.end(), machine->behaviours.begin(), machine->behaviours.end());
     listeners.insert(listeners.end(), state->behaviours.begin(), state->behaviours.end());
     const AnimatorControllerPlayable playable{reinterpret_cast<intptr_t>(bound_.get())};
@@ -409,14 +416,14 @@ bool Animator::Transit(int index, const AnimatorStateTransition& transition) {
     return Enter(index, *destination, 0, std::move(found.machines));
 }
 
-bool Animator::Exit(int index, const std::vector<AnimatorStateMachine*>& next) {
+bool Animator::Exit(int index, const Machines& next) {
     Layer& layer = layers_[index];
     const Ref<AnimatorState> state = layer.state;
-    const std::vector<AnimatorStateMachine*> machines = layer.machines;
+    const Machines machines = layer.machines;
     const AnimatorStateInfo info = InfoOf(layer);
     const AnimatorControllerPlayable playable{reinterpret_cast<intptr_t>(bound_.get())};
     std::vector<Ref<StateMachineBehaviour>> listeners;
-    for (AnimatorStateMachine* machine : machines)
+    for (const auto& machine : machines)
         listeners.insert(listeners.end(), machine->behaviours.begin(), machine->behaviours.end());
     listeners.insert(listeners.end(), state->behaviours.begin(), state->behaviours.end());
     if (!RaiseOn(listeners, [&](StateMachineBehaviour& b) {
@@ -439,12 +446,10 @@ bool Animator::Exit(int index, const std::vector<AnimatorStateMachine*>& next) {
     return true;
 }
 
-bool Animator::Enter(int index, AnimatorState& state, float time,
-                     std::vector<AnimatorStateMachine*> machines) {
+bool Animator::Enter(int index, AnimatorState& state, float time, Machines machines) {
     const Ref<AnimatorState> entered = &state;
     const AnimatorControllerPlayable playable{reinterpret_cast<intptr_t>(bound_.get())};
-    const std::vector<AnimatorStateMachine*> previous =
-        layers_[index].state ? layers_[index].machines : std::vector<AnimatorStateMachine*>{};
+    const Machines previous = layers_[index].state ? layers_[index].machines : Machines{};
     layers_[index].state = entered;
     layers_[index].machines = machines;
     layers_[index].time = time;
@@ -465,10 +470,11 @@ bool Animator::Enter(int index, AnimatorState& state, float time,
         FireEvents(*clip, time, time, true);
         if (!Intact() || generation != generation_) return false;
         ApplyCurves(*clip, time);
+        if (!Intact() || generation != generation_) return false;
     }
     const AnimatorStateInfo info = InfoOf(layers_[index]);
     std::vector<Ref<StateMachineBehaviour>> listeners;
-    for (AnimatorStateMachine* machine : machines)
+    for (const auto& machine : machines)
         listeners.insert(listeners.end(), machine->behaviours.begin(), machine->behaviours.end());
     listeners.insert(listeners.end(), entered->behaviours.begin(), entered->behaviours.end());
     return RaiseOn(listeners, [&](StateMachineBehaviour& b) {
@@ -529,7 +535,10 @@ void Animator::ApplyCurves(AnimationClip& clip, float time) {
         }
     }
     const float local = WrapTime(time, clip.length(), clip.wrapMode);
-    for (const Binding& binding : bindings) {
+    // A setter may run scripts (an "enabled" raises events), which may rebind or destroy the animator.
+    const unsigned generation = generation_;
+    for (size_t i = 0; generation == generation_ && Intact() && i < bindings.size(); ++i) {
+        const Binding binding = bindings[i];
         if (!binding.property || !Alive(binding.target)) continue;
         const float value = binding.curve->Evaluate(local);
         Value owner = Value::OfObject(binding.target);

@@ -58,11 +58,15 @@ public:
 private:
     struct Layer;
     struct Binding;
+    /// From a layer's own machine down to a state's; held, since scripts may change the controller.
+    using Machines = std::vector<Ref<AnimatorStateMachine>>;
 
+    /// The behaviours' script functions may hold the animator: letting go of them ends the cycle.
+    void ReleaseResources() override;
     void Bind();
     void StepLayer(int index, float deltaTime);
-    bool Enter(int index, AnimatorState& state, float time, std::vector<AnimatorStateMachine*> machines);
-    bool Exit(int index, const std::vector<AnimatorStateMachine*>& untilCommon);
+    bool Enter(int index, AnimatorState& state, float time, Machines machines);
+    bool Exit(int index, const Machines& untilCommon);
     bool Transit(int index, const AnimatorStateTransition& transition);
     bool Holds(const AnimatorStateTransition& transition, const Layer& layer) const;
     void FireEvents(AnimationClip& clip, float from, float to, bool fromStart);
@@ -72,7 +76,7 @@ private:
     bool Intact() const;
 
     template <class Raise>
-    bool RaiseOn(const std::vector<Ref<StateMachineBehaviour>>& templates, Raise raise);
+    bool RaiseOn(std::vector<Ref<StateMachineBehaviour>> templates, Raise raise);
 
     Ref<AnimatorController> controller_;
     Ref<AnimatorController> bound_;

@@ -258,7 +258,8 @@ void DeclareComponents(Api& api) {
         .Method<&Camera::ScreenPointToRay>("ScreenPointToRay")
         .Method<&Camera::ViewportPointToRay>("ViewportPointToRay")
         .Method<&Camera::SetReplacementShader>("SetReplacementShader")
-        .Method<&Camera::ResetReplacementShader>("ResetReplacementShader");
+        .Method<&Camera::ResetReplacementShader>("ResetReplacementShader")
+        .Method<&Camera::Render>("Render");
 
     api.Enum<ShadowCastingMode>("ShadowCastingMode", {{"Off", ShadowCastingMode::Off},
                                                       {"On", ShadowCastingMode::On},

@@ -224,6 +224,9 @@ public:
         PrepareTarget(bound);
         glBindFramebuffer(GL_FRAMEBUFFER, bound.framebuffer.id);
         glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
+        // Clears keep to the viewport too, so that a camera of part of the screen leaves the rest alone.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.width), GLsizei(viewport.height));
         target_ = &bound;
         targetIsInteger_ = FormatOf(bound).integer;
     }
@@ -297,6 +300,7 @@ public:
         RenderTexture& to = destination ? *destination : screen();
         PrepareTarget(from);
         PrepareTarget(to);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer.id);
         const bool depthOnly = FormatOf(from).depthOnly;
@@ -352,6 +356,7 @@ public:
         PrepareTarget(image);
         int width = 0, height = 0;
         SDL_GL_GetDrawableSize(window->window, &width, &height);
+        glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, image.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, image.width(), image.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
@@ -547,10 +552,16 @@ private:
 
     void ApplyUniforms(GLuint program, const Material& material, const DrawConstants& constants) {
         const ShaderProperties& own = material.properties;
-        const ShaderProperties& globals = GlobalShaderState().properties;
+        const ShaderProperties& shaderDefaults = material.shader()->defaults();
+        // What the material does not set, the globals may; what neither sets, the shader's defaults.
+        const ShaderProperties& globalValues = GlobalShaderState().properties;
         const auto lookup = [&](int id) -> const ShaderProperties::Value* {
             const ShaderProperties::Value* value = own.Find(id);
-            return value ? value : globals.Find(id);
+            if (!value) value = globalValues.Find(id);
+            return value ? value : shaderDefaults.Find(id);
+        };
+        const auto source = [&](int id) -> const ShaderProperties& {
+            return own.Has(id) ? own : globalValues.Has(id) ? globalValues : shaderDefaults;
         };
         for (const UniformSlot& slot : programs_[program].uniforms) {
             if (slot.builtin != Builtin::None) {
@@ -567,18 +578,14 @@ private:
             switch (slot.type) {
                 case GL_FLOAT: {
                     float f = 0;
-                    if (value)
-                        f = own.Has(slot.property) ? own.GetFloat(slot.property)
-                                                   : globals.GetFloat(slot.property);
+                    if (value) f = source(slot.property).GetFloat(slot.property);
                     glUniform1f(slot.location, f);
                     break;
                 }
                 case GL_INT:
                 case GL_BOOL: {
                     int i = 0;
-                    if (value)
-                        i = own.Has(slot.property) ? own.GetInt(slot.property)
-                                                   : globals.GetInt(slot.property);
+                    if (value) i = source(slot.property).GetInt(slot.property);
                     glUniform1i(slot.location, i);
                     break;
                 }
@@ -592,8 +599,7 @@ private:
                                  float(texture->height())};
                         }
                     } else if (value) {
-                        v = own.Has(slot.property) ? own.GetVector(slot.property)
-                                                   : globals.GetVector(slot.property);
+                        v = source(slot.property).GetVector(slot.property);
                     }
                     if (slot.type == GL_FLOAT_VEC2) glUniform2f(slot.location, v.x, v.y);
                     if (slot.type == GL_FLOAT_VEC3) glUniform3f(slot.location, v.x, v.y, v.z);
@@ -602,9 +608,7 @@ private:
                 }
                 case GL_FLOAT_MAT4: {
                     Matrix4x4 m(1);
-                    if (value)
-                        m = own.Has(slot.property) ? own.GetMatrix(slot.property)
-                                                   : globals.GetMatrix(slot.property);
+                    if (value) m = source(slot.property).GetMatrix(slot.property);
                     glUniformMatrix4fv(slot.location, 1, GL_FALSE, &m[0][0]);
                     break;
                 }
@@ -665,6 +669,9 @@ private:
             dynamic_cast<RenderTexture*>(&texture) && FormatOf(static_cast<RenderTexture&>(texture)).integer;
         const bool mips = dynamic_cast<Texture2D*>(&texture) && static_cast<Texture2D&>(texture).mipmap();
         const bool point = texture.filterMode == FilterMode::Point || integer;
+        const int sampling = int(texture.filterMode) * 8 + int(texture.wrapMode) * 2 + integer;
+        if (texture.gpuSampling == sampling) return;
+        texture.gpuSampling = sampling;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         point
@@ -683,6 +690,7 @@ private:
         if (image.gpu.id && image.gpu.version == image.version()) return;
         if (!image.gpu.id) {
             glGenTextures(1, &image.gpu.id);
+            image.gpuSampling = -1;
             ++created_;
         }
         glBindTexture(GL_TEXTURE_2D, image.gpu.id);
@@ -720,6 +728,7 @@ private:
         }
         const TargetFormat format = FormatOf(target);
         glGenTextures(1, &target.gpu.id);
+        target.gpuSampling = -1;
         glBindTexture(GL_TEXTURE_2D, target.gpu.id);
         glTexImage2D(GL_TEXTURE_2D, 0, format.internal, target.width(), target.height(), 0, format.format,
                      format.type, nullptr);
@@ -806,7 +815,8 @@ private:
     Ref<Material> errorMaterial_;
     Ref<Texture2D> white_;
     Ref<RenderTexture> screen_;
-    RenderTexture* target_ = nullptr;
+    // Held: a temporary target may leave the pool while it is still bound.
+    Ref<RenderTexture> target_;
     bool targetIsInteger_ = false;
     std::unordered_map<GLuint, ProgramInfo> programs_;
     size_t created_ = 0;

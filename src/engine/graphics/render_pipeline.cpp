@@ -519,10 +519,28 @@ void RenderPipeline::SaveScreenshot(const std::string& path) {
         device.ReadPixels(&image, {0, 0, float(image.width()), float(image.height())});
     auto copy = New<Texture2D>(image.width(), image.height());
     copy->SetPixels(texels);
+    // The screen shows no transparency, whatever the shaders left in alpha.
+    for (int y = 0; y < copy->height(); ++y) {
+        for (int x = 0; x < copy->width(); ++x) {
+            Color c = copy->GetPixel(x, y);
+            c.a = 1;
+            copy->SetPixel(x, y, c);
+        }
+    }
     std::ofstream file(path, std::ios::binary);
     const std::string png = copy->EncodeToPNG();
     file.write(png.data(), png.size());
     if (!file) throw Error(fmt::format("cannot write the screenshot to {}", path));
+}
+
+void Camera::Render() {
+    PipelineState& state = State();
+    if (state.current) {
+        RenderPipeline::RenderSingleCamera(*state.current, *this);
+    } else {
+        RenderContext context;
+        RenderPipeline::RenderSingleCamera(context, *this);
+    }
 }
 
 void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {

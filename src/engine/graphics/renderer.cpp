@@ -59,25 +59,29 @@ void Renderer::SetSharedMaterial(Material* material) {
     }
 }
 
-Material* Renderer::material() {
-    Material* shared = sharedMaterial();
-    if (!Alive(shared)) return nullptr;
-    if (!shared->name().ends_with(" (Instance)")) {
-        auto copy = Material::Copy(*shared);
-        copy->SetName(shared->name() + " (Instance)");
-        sharedMaterials[0] = copy;
+bool Renderer::IsOwn(const Material* material) const {
+    return std::any_of(own_.begin(), own_.end(),
+                       [&](const Ref<Material>& own) { return own.get() == material; });
+}
+
+Ref<Material> Renderer::MakeOwn(size_t slot) {
+    Ref<Material>& material = sharedMaterials[slot];
+    if (Alive(material.get()) && !IsOwn(material)) {
+        auto copy = Material::Copy(*material);
+        copy->SetName(material->name() + " (Instance)");
+        material = copy;
+        own_.push_back(copy);
     }
-    return sharedMaterials[0];
+    return material;
+}
+
+Material* Renderer::material() {
+    if (!Alive(sharedMaterial())) return nullptr;
+    return MakeOwn(0);
 }
 
 std::vector<Ref<Material>> Renderer::materials() {
-    for (auto& slot : sharedMaterials) {
-        if (Alive(slot.get()) && !slot->name().ends_with(" (Instance)")) {
-            auto copy = Material::Copy(*slot);
-            copy->SetName(slot->name() + " (Instance)");
-            slot = copy;
-        }
-    }
+    for (size_t slot = 0; slot < sharedMaterials.size(); ++slot) MakeOwn(slot);
     return sharedMaterials;
 }
 
@@ -110,11 +114,12 @@ void Renderer::UpdateVisibility(bool seen) {
 }
 
 Mesh* MeshFilter::mesh() {
-    if (Alive(sharedMesh_.get()) && !sharedMesh_->name().ends_with(" Instance")) {
+    if (Alive(sharedMesh_.get()) && sharedMesh_.get() != own_) {
         auto copy = New<Mesh>(*sharedMesh_);
         copy->SetName(sharedMesh_->name() + " Instance");
         copy->gpuVertices = copy->gpuIndices = copy->gpuLayout = {};
         sharedMesh_ = copy;
+        own_ = copy;
     }
     return sharedMesh_;
 }

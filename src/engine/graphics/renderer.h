@@ -71,8 +71,13 @@ public:
     void OnDisable() override;
 
 private:
+    /// Whether the material in a slot is this renderer's own copy.
+    bool IsOwn(const Material* material) const;
+    Ref<Material> MakeOwn(size_t slot);
+
     bool visible_ = false;
     size_t index_ = SIZE_MAX;
+    std::vector<Ref<Material>> own_;  // Held, so that no other material takes an address of theirs.
 };
 
 /// Holds the mesh that a `MeshRenderer` on the same object draws.
@@ -86,6 +91,7 @@ public:
 
 private:
     Ref<Mesh> sharedMesh_;
+    Ref<Mesh> own_;
 };
 
 class MeshRenderer : public Renderer {

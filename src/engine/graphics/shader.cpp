@@ -132,6 +132,22 @@ Ref<Shader> Shader::Parse(const std::string& source, const std::string& file) {
         } else if (directive == "#keywords") {
             shader->keywords_.insert(shader->keywords_.end(), words.begin() + 1, words.end());
             if (shader->keywords_.size() > 16) throw Error(where + ": a shader has at most 16 keywords");
+        } else if (directive == "#default") {
+            std::vector<float> values;
+            try {
+                for (size_t i = 2; i < words.size(); ++i) values.push_back(std::stof(words[i]));
+            } catch (const std::exception&) {
+                values.clear();
+            }
+            if (words.size() < 3 || (values.size() != 1 && values.size() != 4)) {
+                throw Error(where + ": #default takes a name and 1 or 4 numbers");
+            }
+            const int id = PropertyToID(words[1]);
+            if (values.size() == 1) {
+                shader->defaults_.Set(id, values[0]);
+            } else {
+                shader->defaults_.Set(id, Vector4(values[0], values[1], values[2], values[3]));
+            }
         } else if (directive == "#pass") {
             ShaderPass& pass = shader->passes_.emplace_back();
             pass.name = words.size() > 1 ? words[1] : fmt::format("Pass{}", shader->passes_.size() - 1);

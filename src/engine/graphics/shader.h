@@ -66,6 +66,7 @@ struct ShaderPass {
 ///     #shader Name/Of/Shader
 ///     #tags Queue=Transparent RenderType=Transparent
 ///     #keywords _KEYWORD_A _KEYWORD_B
+///     #default _Color 1 1 1 1          (the value of a property that neither material nor globals set)
 ///     #pass Name LightMode=ForwardBase Blend=SrcAlpha,OneMinusSrcAlpha ZWrite=Off ZTest=Always Cull=Off
 ///     #vertex
 ///     ... code until the next directive ...
@@ -93,6 +94,8 @@ public:
     int renderQueue() const { return renderQueue_; }
     const std::map<std::string, std::string>& tags() const { return tags_; }
     const std::vector<std::string>& keywordSpace() const { return keywords_; }
+    /// Values of properties that neither the material nor the globals set.
+    const ShaderProperties& defaults() const { return defaults_; }
     /// "shader is supported": every pass compiles (it tries them now, if there is a GL context).
     bool isSupported() const;
 
@@ -125,6 +128,7 @@ private:
     std::vector<ShaderPass> passes_;
     std::map<std::string, std::string> tags_;
     std::vector<std::string> keywords_;
+    ShaderProperties defaults_;
     int renderQueue_ = 2000;
 };
 

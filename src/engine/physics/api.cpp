@@ -59,6 +59,12 @@ void DeclarePhysicsApi(Api& api) {
                                   Default(QueryTriggerInteraction::UseGlobal))
         .StaticProperty<Physics::queriesHitTriggers, Physics::SetQueriesHitTriggers>("queriesHitTriggers")
         .Constant("DefaultRaycastLayers", Physics::kDefaultRaycastLayers);
+
+    api.StaticClass("Physics2D")
+        .Static<Physics2D::OverlapPoint>("OverlapPoint", Default(Physics::kDefaultRaycastLayers))
+        .Static<Physics2D::OverlapPointAll>("OverlapPointAll", Default(Physics::kDefaultRaycastLayers))
+        .StaticProperty<Physics2D::queriesHitTriggers, Physics2D::SetQueriesHitTriggers>("queriesHitTriggers")
+        .Constant("DefaultRaycastLayers", Physics::kDefaultRaycastLayers);
 }
 
 }  // namespace corvane

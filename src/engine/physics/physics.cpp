@@ -8,9 +8,22 @@
 namespace corvane {
 namespace {
 
+struct Listeners : RefCounted {
+    int count = 0;
+};
+
 struct Settings {
     bool queriesHitTriggers = true;
-    int listeners = 0;
+    bool queriesHitTriggers2D = true;
+    Ref<Listeners> listeners = New<Listeners>();
+};
+
+/// Counts itself among the listeners of the game in which it was made.
+struct ListenerToken : RefCounted {
+    explicit ListenerToken(Ref<Listeners> of) : listeners(std::move(of)) { ++listeners->count; }
+    ~ListenerToken() override { --listeners->count; }
+
+    Ref<Listeners> listeners;
 };
 
 // Bullet's precision ends long before infinity.
@@ -98,7 +111,8 @@ std::pair<bool, Ref<RaycastHit>> Physics::BoxCast(Vector3 center, Vector3 halfEx
     direction = Normalized(direction);
     const float length = std::min(maxDistance, kFarthest);
     PhysicsWorld* world = ExistingGlobal<PhysicsWorld>();
-    if (!world || !(length > 0) || direction == Vector3{} || !IsFinite(center) || !IsFinite(halfExtents))
+    if (!world || !(length > 0) || direction == Vector3{} || !IsFinite(center) || !IsFinite(halfExtents) ||
+        glm::any(glm::greaterThan(glm::abs(halfExtents), Vector3(kFarthest))))
         return {false, New<RaycastHit>()};
     world->Sync();
     const btBoxShape box(ToBullet(glm::abs(halfExtents)));
@@ -120,16 +134,30 @@ void Physics::SetQueriesHitTriggers(bool hit) {
     Global<Settings>().queriesHitTriggers = hit;
 }
 
-void Physics::AddOverlapListener() {
-    ++Global<Settings>().listeners;
+Ref<RefCounted> Physics::ListenForOverlaps() {
+    return New<ListenerToken>(Global<Settings>().listeners);
 }
 
-void Physics::RemoveOverlapListener() {
-    if (Settings* settings = ExistingGlobal<Settings>()) --settings->listeners;
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    PhysicsWorld2D* world = ExistingGlobal<PhysicsWorld2D>();
+    return world ? world->OverlapPoint(point, layerMask, queriesHitTriggers()) : std::vector<Collider2D*>{};
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    const std::vector<Collider2D*> found = OverlapPointAll(point, layerMask);
+    return found.empty() ? nullptr : found.front();
+}
+
+bool Physics2D::queriesHitTriggers() {
+    return Global<Settings>().queriesHitTriggers2D;
+}
+
+void Physics2D::SetQueriesHitTriggers(bool hit) {
+    Global<Settings>().queriesHitTriggers2D = hit;
 }
 
 bool Physics::listening() {
-    return Global<Settings>().listeners > 0;
+    return Global<Settings>().listeners->count > 0;
 }
 
 }  // namespace corvane

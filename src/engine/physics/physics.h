@@ -1,6 +1,7 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
 #include "base/math.h"
 #include "script/object.h"
@@ -8,6 +9,7 @@
 namespace corvane {
 
 class Collider;
+class Collider2D;
 
 enum class QueryTriggerInteraction { UseGlobal = 0, Ignore = 1, Collide = 2 };
 
@@ -46,10 +48,23 @@ public:
     static void SetQueriesHitTriggers(bool hit);
 
     /// Overlaps are found, and their events raised as messages in the fixed step, only while something
-    /// listens. Each `Add` needs its `Remove`.
-    static void AddOverlapListener();
-    static void RemoveOverlapListener();
+    /// listens: while one of these tokens lives. A token of an earlier game counts for nothing.
+    static Ref<RefCounted> ListenForOverlaps();
     static bool listening();
+};
+
+/// Queries of the 2D colliders, which lie in the plane z = 0 of world space.
+class Physics2D {
+public:
+    /// The colliders on the layers of `layerMask` that contain the point, in the order in which they were
+    /// enabled. Triggers count while `queriesHitTriggers` says so.
+    static std::vector<Collider2D*> OverlapPointAll(Vector2 point,
+                                                    int layerMask = Physics::kDefaultRaycastLayers);
+    /// The first of those, or null.
+    static Collider2D* OverlapPoint(Vector2 point, int layerMask = Physics::kDefaultRaycastLayers);
+
+    static bool queriesHitTriggers();
+    static void SetQueriesHitTriggers(bool hit);
 };
 
 }  // namespace corvane

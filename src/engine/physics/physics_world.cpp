@@ -2,6 +2,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+
 #include "base/global.h"
 #include "engine/graphics/mesh.h"
 #include "engine/physics/physics.h"
@@ -16,6 +18,20 @@ btVector3 ToBullet(Vector3 v) {
 
 Vector3 FromBullet(const btVector3& v) {
     return {v.x(), v.y(), v.z()};
+}
+
+// Bullet's broadphase has no use for sizes beyond this, nor for ones that are not finite.
+constexpr float kLargest = 1e7f;
+
+bool Sane(Vector3 v) {
+    return IsFinite(v) && glm::all(glm::lessThanEqual(glm::abs(v), Vector3(kLargest)));
+}
+
+/// A shape whose numbers Bullet can work with; any other collides with nothing.
+bool Usable(const ColliderShape& shape) {
+    if (!Sane(shape.center) || !Sane(shape.size)) return false;
+    if (shape.kind != ColliderShape::Kind::Mesh) return true;
+    return std::ranges::all_of(shape.mesh->vertices(), Sane);
 }
 
 template <class C>
@@ -42,6 +58,15 @@ Value RecordFor(Collider2D& receiver, Collider2D& other) {
     return Value::OfObject(record);
 }
 
+/// Most objects that overlap have nobody to tell; they cost no message and no record.
+bool HasReceiver(const SceneObject& object, const std::string& method) {
+    if (!object.activeInHierarchy()) return false;
+    for (const auto& component : object.components()) {
+        if (component->type().FindMethod(method)) return true;
+    }
+    return false;
+}
+
 template <class C>
 bool IsTriggerPair(const C& a, const C& b) {
     return a.isTrigger || b.isTrigger;
@@ -50,18 +75,13 @@ bool IsTriggerPair(const C& a, const C& b) {
 }  // namespace
 
 template <class C>
-void OverlapTracker<C>::Step(std::vector<Pair>& current, const char* const triggerEvents[3],
-                             const char* const collisionEvents[3]) {
-    enum Phase { kEnter, kStay, kExit };
-    struct Due {
-        Ref<C> a, b;
-        Phase phase;
-    };
-    std::vector<Due> due;
+void OverlapTracker<C>::Step(std::vector<Pair>& current, const std::string (&triggerEvents)[3],
+                             const std::string (&collisionEvents)[3]) {
+    due_.clear();
     for (const Pair& pair : current) {
         auto [place, added] = known_.try_emplace(pair, Known{pair.first, pair.second});
         place->second.seen = true;
-        due.push_back({pair.first, pair.second, added ? kEnter : kStay});
+        due_.push_back({pair.first, pair.second, added ? kEnter : kStay});
     }
     for (auto it = known_.begin(); it != known_.end();) {
         if (std::exchange(it->second.seen, false)) {
@@ -69,18 +89,22 @@ void OverlapTracker<C>::Step(std::vector<Pair>& current, const char* const trigg
             continue;
         }
         if (TakesPart(it->second.a.get()) && TakesPart(it->second.b.get()))
-            due.push_back({it->second.a, it->second.b, kExit});
+            due_.push_back({it->second.a, it->second.b, kExit});
         it = known_.erase(it);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) { return x.phase < y.phase; });
 
-    for (const Due& event : due) {
-        const bool trigger = IsTriggerPair(*event.a, *event.b);
-        const char* method = (trigger ? triggerEvents : collisionEvents)[event.phase];
-        for (auto [receiver, other] : {std::pair(event.a, event.b), std::pair(event.b, event.a)}) {
-            if (!Alive(receiver) || !Alive(other)) continue;
-            const Ref<SceneObject> object = &receiver->sceneObject();
-            object->SendMessage(method, trigger ? Value::OfObject(other) : RecordFor(*receiver, *other));
+    // All enters, then all stays, then all exits.
+    for (const Phase phase : {kEnter, kStay, kExit}) {
+        for (const Due& event : due_) {
+            if (event.phase != phase) continue;
+            const bool trigger = IsTriggerPair(*event.a, *event.b);
+            const std::string& method = (trigger ? triggerEvents : collisionEvents)[phase];
+            for (auto [receiver, other] : {std::pair(event.a, event.b), std::pair(event.b, event.a)}) {
+                if (!Alive(receiver) || !Alive(other) || !HasReceiver(receiver->sceneObject(), method))
+                    continue;
+                const Ref<SceneObject> object = &receiver->sceneObject();
+                object->SendMessage(method, trigger ? Value::OfObject(other) : RecordFor(*receiver, *other));
+            }
         }
     }
 }
@@ -192,10 +216,13 @@ void PhysicsWorld::Sync() {
         Entry& entry = *entries_[slot];
         const Collider& collider = *entry.collider;
         const Transform& transform = collider.transform();
-        const ColliderShape shape = collider.shape();
+        ColliderShape shape = collider.shape();
+        if (!Usable(shape)) shape = {};
         // Mesh colliders without a mesh, such as the boxes that mark parts of a model, cost one test.
-        if (shape.kind == ColliderShape::Kind::None && entry.built.kind == shape.kind && !entry.fresh) continue;
+        if (shape.kind == ColliderShape::Kind::None && entry.built.kind == shape.kind && !entry.fresh)
+            continue;
         const Vector3 scale = transform.lossyScale();
+        if (!Sane(scale)) shape = {};
         if (!(shape == entry.built) || glm::abs(scale) != glm::abs(entry.scale) || entry.fresh) {
             if (shape.mesh) {
                 entry.vertices = shape.mesh->vertices();
@@ -212,6 +239,12 @@ void PhysicsWorld::Sync() {
         const Quaternion rotation = transform.rotation();
         const Vector3 origin =
             transform.TransformPoint(shape.kind == ColliderShape::Kind::Mesh ? Vector3{} : shape.center);
+        if (!Sane(origin)) {
+            // Too far out for the broadphase: it takes no part until it comes back.
+            if (entry.inWorld) bullet_->world.removeCollisionObject(&entry.object);
+            entry.inWorld = false;
+            continue;
+        }
         entry.object.setWorldTransform(
             btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), ToBullet(origin)));
         if (entry.inWorld) {
@@ -238,7 +271,7 @@ void PhysicsWorld::FixedStep() {
     Sync();
     bullet_->world.performDiscreteCollisionDetection();
 
-    std::vector<OverlapTracker<Collider>::Pair> current;
+    pairs_.clear();
     btDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -248,11 +281,11 @@ void PhysicsWorld::FixedStep() {
         Collider* a = ColliderOf(manifold.getBody0());
         Collider* b = ColliderOf(manifold.getBody1());
         if (!touching || !a || !b) continue;
-        current.push_back(a < b ? std::pair(a, b) : std::pair(b, a));
+        pairs_.push_back(a < b ? std::pair(a, b) : std::pair(b, a));
     }
-    static constexpr const char* kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
-    static constexpr const char* kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-    overlaps_.Step(current, kTrigger, kCollision);
+    static const std::string kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static const std::string kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+    overlaps_.Step(pairs_, kTrigger, kCollision);
 }
 
 ColliderShape MeshCollider::shape() const {

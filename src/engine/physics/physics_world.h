@@ -20,14 +20,19 @@ public:
 
     /// `current` holds this step's pairs, each with the lower address first. Raises the events as messages
     /// to both objects; their receivers may destroy or move anything.
-    void Step(std::vector<Pair>& current, const char* const triggerEvents[3],
-              const char* const collisionEvents[3]);
+    void Step(std::vector<Pair>& current, const std::string (&triggerEvents)[3],
+              const std::string (&collisionEvents)[3]);
     void Clear() { known_.clear(); }
 
 private:
+    enum Phase { kEnter, kStay, kExit };
     struct Known {
         Ref<C> a, b;
         bool seen = false;
+    };
+    struct Due {
+        Ref<C> a, b;
+        Phase phase;
     };
     struct PairHash {
         size_t operator()(const Pair& pair) const {
@@ -36,6 +41,7 @@ private:
     };
 
     std::unordered_map<Pair, Known, PairHash> known_;
+    std::vector<Due> due_;  // Kept for its room; the events hold their colliders while they run.
 };
 
 /// The 3D colliders, in Bullet.
@@ -63,6 +69,7 @@ private:
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<Entry>> entries_;
     OverlapTracker<Collider> overlaps_;
+    std::vector<OverlapTracker<Collider>::Pair> pairs_;
     Connection fixedStep_;
 };
 
@@ -74,6 +81,7 @@ public:
 
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider);
+    std::vector<Collider2D*> OverlapPoint(Vector2 point, int layerMask, bool hitTriggers);
 
 private:
     struct Entry;
@@ -85,6 +93,7 @@ private:
     std::unique_ptr<Tree> tree_;
     std::vector<std::unique_ptr<Entry>> entries_;
     OverlapTracker<Collider2D> overlaps_;
+    std::vector<OverlapTracker<Collider2D>::Pair> pairs_;
     Connection fixedStep_;
 };
 

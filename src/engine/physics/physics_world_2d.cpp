@@ -2,6 +2,8 @@
 #include <box2d/b2_dynamic_tree.h>
 #include <box2d/b2_polygon_shape.h>
 
+#include <algorithm>
+
 #include "base/global.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -18,6 +20,8 @@ float Cross(Vector2 a, Vector2 b, Vector2 c) {
 // Box2D welds points closer than this, and makes a unit box of what is left when fewer than three remain.
 constexpr float kSmallestArea = 1e-4f;
 constexpr float kClosest = b2_linearSlop;
+// The tree has no use for places beyond this, nor for ones that are not finite.
+constexpr float kLargest = 1e7f;
 
 bool IsConvex(const std::vector<Vector2>& points) {
     int sign = 0;
@@ -40,8 +44,8 @@ struct PhysicsWorld2D::Entry {
     Collider2D* collider = nullptr;
     int proxy = b2_nullNode;
     std::vector<b2PolygonShape> pieces;  // In world space.
-    std::vector<std::vector<Vector2>> outline;
-    std::vector<std::vector<Vector2>> built;
+    Outline2D outline;
+    Outline2D built;
     Vector2 offset{};
     unsigned transformVersion = 0;
     bool fresh = true;
@@ -77,8 +81,7 @@ void PhysicsWorld2D::Remove(Collider2D& collider) {
 void PhysicsWorld2D::Sync(Entry& entry) {
     const Collider2D& collider = *entry.collider;
     const Transform& transform = collider.transform();
-    for (auto& piece : entry.outline) piece.clear();
-    entry.outline.clear();
+    entry.outline.Clear();
     collider.Outline(entry.outline);
     const unsigned version = transform.worldVersion();
     if (!entry.fresh && version == entry.transformVersion && entry.outline == entry.built &&
@@ -92,21 +95,25 @@ void PhysicsWorld2D::Sync(Entry& entry) {
     const Matrix4x4& matrix = transform.localToWorldMatrix();
     entry.pieces.clear();
     b2AABB bounds{{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
-    for (const auto& piece : entry.outline) {
+    size_t first = 0;
+    for (const unsigned size : entry.outline.sizes) {
+        const std::span<const Vector2> piece(entry.outline.points.data() + first, size);
+        first += size;
         if (piece.size() < 3 || piece.size() > b2_maxPolygonVertices) continue;
         b2Vec2 points[b2_maxPolygonVertices];
+        bool finite = true;
         for (size_t i = 0; i < piece.size(); ++i) {
             const Vector3 world = MultiplyPoint(matrix, Vector3(piece[i] + collider.offset, 0));
             points[i] = {world.x, world.y};
-            bounds.lowerBound = b2Min(bounds.lowerBound, points[i]);
-            bounds.upperBound = b2Max(bounds.upperBound, points[i]);
+            finite =
+                finite && IsFinite(world) && std::abs(world.x) < kLargest && std::abs(world.y) < kLargest;
         }
         float area = 0;
         for (size_t i = 1; i + 1 < piece.size(); ++i) {
             area += Cross({points[0].x, points[0].y}, {points[i].x, points[i].y},
                           {points[i + 1].x, points[i + 1].y});
         }
-        bool apart = std::abs(area) * 0.5f > kSmallestArea;
+        bool apart = finite && std::abs(area) * 0.5f > kSmallestArea;
         for (size_t i = 0; i < piece.size() && apart; ++i) {
             for (size_t j = i + 1; j < piece.size() && apart; ++j)
                 apart = b2DistanceSquared(points[i], points[j]) > kClosest * kClosest;
@@ -114,6 +121,10 @@ void PhysicsWorld2D::Sync(Entry& entry) {
         if (!apart) continue;
         b2PolygonShape& shape = entry.pieces.emplace_back();
         shape.Set(points, piece.size());
+        for (size_t i = 0; i < piece.size(); ++i) {
+            bounds.lowerBound = b2Min(bounds.lowerBound, points[i]);
+            bounds.upperBound = b2Max(bounds.upperBound, points[i]);
+        }
     }
     if (entry.pieces.empty()) {
         if (entry.proxy != b2_nullNode) tree_->tree.DestroyProxy(entry.proxy);
@@ -151,16 +162,32 @@ void PhysicsWorld2D::FixedStep() {
         std::vector<OverlapTracker<Collider2D>::Pair>* pairs;
     };
 
-    std::vector<OverlapTracker<Collider2D>::Pair> current;
+    pairs_.clear();
     for (const auto& entry : entries_) {
         if (entry->proxy == b2_nullNode) continue;
-        Finder finder{&tree_->tree, entry.get(), &current};
+        Finder finder{&tree_->tree, entry.get(), &pairs_};
         tree_->tree.Query(&finder, tree_->tree.GetFatAABB(entry->proxy));
     }
-    static constexpr const char* kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
-    static constexpr const char* kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D",
-                                                 "OnCollisionExit2D"};
-    overlaps_.Step(current, kTrigger, kCollision);
+    static const std::string kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
+    static const std::string kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
+    overlaps_.Step(pairs_, kTrigger, kCollision);
+}
+
+std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vector2 point, int layerMask, bool hitTriggers) {
+    std::vector<Collider2D*> found;
+    if (!IsFinite(Vector3(point, 0))) return found;
+    for (const auto& entry : entries_) Sync(*entry);
+    const b2Vec2 at(point.x, point.y);
+    const b2Transform identity(b2Vec2_zero, b2Rot(0));
+    for (const auto& entry : entries_) {
+        const Collider2D& collider = *entry->collider;
+        if (entry->proxy == b2_nullNode || !collider.sceneObject().IsOnLayers(layerMask)) continue;
+        if (collider.isTrigger && !hitTriggers) continue;
+        const bool inside = std::ranges::any_of(
+            entry->pieces, [&](const b2PolygonShape& piece) { return piece.TestPoint(identity, at); });
+        if (inside) found.push_back(entry->collider);
+    }
+    return found;
 }
 
 Collider2D::~Collider2D() {
@@ -175,17 +202,18 @@ void Collider2D::OnDisable() {
     if (PhysicsWorld2D* world = ExistingGlobal<PhysicsWorld2D>()) world->Remove(*this);
 }
 
-void BoxCollider2D::Outline(std::vector<std::vector<Vector2>>& pieces) const {
+void BoxCollider2D::Outline(Outline2D& outline) const {
     const Vector2 half = size * 0.5f;
-    pieces.push_back({{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}});
+    const Vector2 corners[] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    outline.AddPiece(corners);
 }
 
-void PolygonCollider2D::Outline(std::vector<std::vector<Vector2>>& pieces) const {
-    if (points.size() <= b2_maxPolygonVertices && IsConvex(points)) {
-        pieces.push_back(points);
-        return;
+void PolygonCollider2D::Outline(Outline2D& outline) const {
+    if (points.size() <= b2_maxPolygonVertices && IsConvex(points)) return outline.AddPiece(points);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const Vector2 triangle[] = {points[0], points[i], points[i + 1]};
+        outline.AddPiece(triangle);
     }
-    for (size_t i = 1; i + 1 < points.size(); ++i) pieces.push_back({points[0], points[i], points[i + 1]});
 }
 
 }  // namespace corvane

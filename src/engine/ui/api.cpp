@@ -1,9 +1,12 @@
 #include "engine/api.h"
 
+#include "engine/assets/assets.h"
+
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/declare_event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
@@ -154,6 +157,14 @@ void DeclareCanvases(Api& api) {
 }
 
 void DeclareGraphics(Api& api) {
+    api.Class<CanvasRenderer, SceneComponent>("CanvasRenderer")
+        .Method<&CanvasRenderer::GetColor>("GetColor")
+        .Method<&CanvasRenderer::SetColor>("SetColor")
+        .Method<&CanvasRenderer::GetAlpha>("GetAlpha")
+        .Method<&CanvasRenderer::SetAlpha>("SetAlpha")
+        .Property<&CanvasRenderer::absoluteDepth>("absoluteDepth")
+        .Field<&CanvasRenderer::cull>("cull");
+
     api.Class<Graphic, SceneComponent>("Graphic")
         .Property<&Graphic::color, &Graphic::SetColor>("color", kCloned)
         .Property<&Graphic::material, &Graphic::SetMaterial>("material", kCloned)
@@ -295,6 +306,11 @@ void DeclareControls(Api& api) {
 }  // namespace
 
 void DeclareUiApi(Api& api) {
+    for (const char* extension : {".ttf", ".otf"}) {
+        Assets::AddKind(extension, [](const AssetFile& file) {
+            return AssetList{Font::FromBytes(file.bytes, file.path)};
+        });
+    }
     DeclareEvents(api);
     DeclareCanvases(api);
     DeclareGraphics(api);

@@ -81,6 +81,12 @@ void EventSystem::OnDisable() {
     pointers_.clear();
 }
 
+void EventSystem::ReleaseResources() {
+    pointers_.clear();
+    hits_.clear();
+    selected_ = nullptr;
+}
+
 SceneObject* EventSystem::currentSelectedGameObject() const {
     return Alive(selected_) ? selected_.get() : nullptr;
 }
@@ -157,17 +163,19 @@ void EventSystem::ProcessPointer(const InputEvent& event) {
     const int button = mouse ? std::clamp(event.button, 0, 2) : 0;
     Pointer& primary = PointerFor(event.pointer, 0, event.position);
     Pointer& pointer = PointerFor(event.pointer, button, event.position);
+    // The wheel turns where the mouse is; a window may not say where that is.
+    const Vector2 position = mouse && event.kind == Kind::Scroll ? primary.data->position : event.position;
     // One pointer's buttons share its place; the first button tracks what it is over.
     for (int other = 0; mouse && other < 3; ++other) {
         if (other != button && pointers_.contains({event.pointer, other})) {
             PointerEventData& data = *pointers_[{event.pointer, other}].data;
-            data.delta = event.position - data.position;
-            data.position = event.position;
+            data.delta = position - data.position;
+            data.position = position;
         }
     }
-    Raycast(*pointer.data, event.position);
+    Raycast(*pointer.data, position);
     if (&primary != &pointer) {
-        primary.data->position = event.position;
+        primary.data->position = position;
         primary.data->pointerCurrentRaycast = pointer.data->pointerCurrentRaycast;
     }
     switch (event.kind) {

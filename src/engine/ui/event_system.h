@@ -35,6 +35,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    void ReleaseResources() override;
+
 private:
     void Process();
     void ProcessPointer(const InputEvent& event);

@@ -152,11 +152,75 @@ std::string Font::familyName() const {
     return family;
 }
 
-void Font::SetSize(int size) {
-    if (!face_) throw Error("the font " + name() + " has been destroyed");
-    if (face_->size == size) return;
-    FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(size));
-    face_->size = size;
+void Font::SetSize(Face* face, int size) {
+    if (!face) throw Error("the font " + name() + " has been destroyed");
+    if (face->size == size) return;
+    FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(size));
+    face->size = size;
+}
+
+namespace {
+
+/// The installed faces that stand in for characters that fonts lack, by file, and the choice for each
+/// character asked about so far.
+struct FallbackFaces {
+    FallbackFaces() : config(FcInitLoadConfigAndFonts()) {}
+    ~FallbackFaces() {
+        if (config) FcConfigDestroy(config);
+    }
+
+    FcConfig* config;  // Loaded once: loading it takes a while.
+    std::unordered_map<std::string, std::unique_ptr<Font::Face>> byFile;
+    std::unordered_map<char32_t, Font::Face*> byCharacter;
+};
+
+}  // namespace
+
+Font::Face* Font::FallbackFor(char32_t code) {
+    FallbackFaces& fallbacks = Global<FallbackFaces>();
+    if (const auto found = fallbacks.byCharacter.find(code); found != fallbacks.byCharacter.end())
+        return found->second;
+    Face*& chosen = fallbacks.byCharacter[code];
+    std::string path;
+    if (FcConfig* config = fallbacks.config) {
+        FcPattern* wanted = FcPatternCreate();
+        FcCharSet* characters = FcCharSetCreate();
+        FcCharSetAddChar(characters, code);
+        FcPatternAddCharSet(wanted, FC_CHARSET, characters);
+        FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
+        FcConfigSubstitute(config, wanted, FcMatchPattern);
+        FcDefaultSubstitute(wanted);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                path = reinterpret_cast<char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcCharSetDestroy(characters);
+        FcPatternDestroy(wanted);
+    }
+    if (path.empty()) return nullptr;
+    std::unique_ptr<Face>& face = fallbacks.byFile[path];
+    if (!face) {
+        auto loaded = std::make_unique<Face>();
+        try {
+            loaded->bytes = ReadFile(path);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        if (FT_New_Memory_Face(loaded->library->library,
+                               reinterpret_cast<const FT_Byte*>(loaded->bytes.data()),
+                               static_cast<FT_Long>(loaded->bytes.size()), 0, &loaded->face) != 0) {
+            loaded->face = nullptr;
+            return nullptr;
+        }
+        FT_Select_Charmap(loaded->face, FT_ENCODING_UNICODE);
+        face = std::move(loaded);
+    }
+    // The nearest match need not have it after all.
+    if (FT_Get_Char_Index(face->face, code) != 0) chosen = face.get();
+    return chosen;
 }
 
 float Font::ascender(int size) {
@@ -188,9 +252,13 @@ Font::Glyph Font::GetGlyph(char32_t code, int size, FontStyle style) {
     const uint64_t key = GlyphKey(code, size, style);
     if (const auto found = glyphs_.find(key); found != glyphs_.end()) return found->second;
 
-    SetSize(size);
+    Face* source = face_.get();
+    if (source && code >= 0x20 && FT_Get_Char_Index(source->face, code) == 0) {
+        if (Face* fallback = FallbackFor(code)) source = fallback;
+    }
+    SetSize(source, size);
     Glyph glyph;
-    FT_Face face = face_->face;
+    FT_Face face = source->face;
     if (FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) {
         if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) FT_GlyphSlot_Embolden(face->glyph);
         if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)

@@ -33,10 +33,11 @@ public:
 
     /// The size it was made for; it renders any other as well.
     int fontSize = 16;
-    /// Its family and style, as the file gives them.
+    /// Its family, and its style unless that is "Regular", as the file gives them.
     std::string familyName() const;
 
-    /// Renders the glyph first when it is new; that may grow the texture, which moves `version` on.
+    /// Renders the glyph first when it is new; that may grow the texture, which moves `version` on. A
+    /// character that the font lacks is drawn from an installed font that has it, when there is one.
     Glyph GetGlyph(char32_t code, int size, FontStyle style);
     float Kerning(char32_t left, char32_t right, int size);
     float ascender(int size);
@@ -48,13 +49,17 @@ public:
     /// Moves on whenever laid-out glyphs may have moved in the texture.
     unsigned version() const { return version_; }
 
+    /// A FreeType face with the bytes it reads from.
+    struct Face;
+
 protected:
     void ReleaseResources() override;
 
 private:
-    struct Face;
-
-    void SetSize(int size);
+    /// An installed face that has the character, or null.
+    static Face* FallbackFor(char32_t code);
+    void SetSize(int size) { SetSize(face_.get(), size); }
+    void SetSize(Face* face, int size);
     Rect Allocate(int width, int height);
 
     std::unique_ptr<Face> face_;

@@ -54,6 +54,10 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
+protected:
+    /// Drops the listeners, which may hold what holds this.
+    void ReleaseResources() override { onValueChanged_ = New<ScrollRectEvent>(); }
+
 private:
     struct Extent {
         Vector2 min{}, max{};

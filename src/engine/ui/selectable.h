@@ -94,6 +94,9 @@ public:
     void OnPointerClick(PointerEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override;
 
+protected:
+    void ReleaseResources() override { onClick_ = New<ButtonClickedEvent>(); }
+
 private:
     void Press();
 

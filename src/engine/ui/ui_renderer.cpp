@@ -5,10 +5,12 @@
 #include "base/global.h"
 #include "engine/graphics/gpu_device.h"
 #include "engine/graphics/render_pipeline.h"
+#include "engine/scene/frame_loop.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 
@@ -31,7 +33,11 @@ struct UiRendering {
             [this](RenderContext&, const std::vector<Camera*>&) { DrawOverlays(); });
         endCamera = RenderPipeline::endCameraRendering().Connect(
             [this](RenderContext& context, Camera& camera) { DrawForCamera(context, camera); });
+        frame = FrameLoop::On(FrameLoop::Phase::Rendering).Connect([this] { DrawWithoutCameras(); });
     }
+
+    /// Until a camera starts the pipeline, the canvases over the screen still need a picture of their own.
+    void DrawWithoutCameras();
 
     void DrawOverlays();
     void DrawForCamera(RenderContext& context, Camera& camera);
@@ -51,7 +57,8 @@ struct UiRendering {
     std::vector<Batch> batches;
     int drawCalls = 0;
     int drawing = 0;  // Draws so far this frame.
-    Connection endContext, endCamera;
+    bool unavailable = false;
+    Connection endContext, endCamera, frame;
 };
 
 Vector4 ClipFor(const Graphic& graphic, const Canvas& canvas) {
@@ -103,6 +110,8 @@ void UiRendering::DrawCanvas(Canvas& canvas, Draw&& draw) {
     colors.clear();
     batches.clear();
     for (Graphic* graphic : canvas.CollectGraphics()) {
+        const CanvasRenderer* renderer = graphic->sceneObject().GetComponent<CanvasRenderer>();
+        if (renderer && renderer->cull) continue;
         const std::vector<UIVertex>& quads = graphic->mesh();
         if (quads.empty()) continue;
         const Batch key{graphic->material(), graphic->mainTexture(), ClipFor(*graphic, canvas),
@@ -112,7 +121,11 @@ void UiRendering::DrawCanvas(Canvas& canvas, Draw&& draw) {
             batches.push_back(key);
         }
         const Matrix4x4 matrix = toCanvas * graphic->transform().localToWorldMatrix();
-        const Color tint = graphic->tint();
+        Color tint = graphic->tint();
+        if (renderer) {
+            const Color own = renderer->GetColor();
+            tint = {tint.r * own.r, tint.g * own.g, tint.b * own.b, tint.a * own.a};
+        }
         for (const UIVertex& vertex : quads) {
             positions.push_back(MultiplyPoint(matrix, vertex.position));
             uvs.push_back(vertex.uv);
@@ -156,6 +169,25 @@ void UiRendering::DrawOverlays() {
     }
     // The overlays come last in a frame: the count is complete.
     drawCalls = std::exchange(drawing, 0);
+}
+
+void UiRendering::DrawWithoutCameras() {
+    if (unavailable || RenderPipeline::started() || !Camera::allCameras().empty() ||
+        CanvasesFor(nullptr).empty())
+        return;
+    GpuDevice* device = nullptr;
+    try {
+        device = &GpuDevice::Get();
+    } catch (const GraphicsUnavailable& error) {
+        unavailable = true;
+        Log::Error(error.what());
+        return;
+    }
+    device->CollectGarbage();
+    device->BindTarget(&device->screen(), {0, 0, float(Screen::width()), float(Screen::height())});
+    device->Clear(true, true, kBlack);
+    DrawOverlays();
+    device->Present();
 }
 
 void UiRendering::DrawForCamera(RenderContext& context, Camera& camera) {

@@ -47,6 +47,38 @@ TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
         fails("has no layer 1", function() animator:GetCurrentAnimatorStateInfo(1) end))");
 }
 
+TEST_F(AnimationTest, WhatTheCurvesDriveMayRebindOrDestroyTheAnimator) {
+    Run(R"(
+        local H = Host
+        for _, action in ipairs({"rebind", "destroy"}) do
+            local clip = H.AnimationClip()
+            clip.wrapMode = H.WrapMode.Loop
+            clip:SetCurve("", H.LuaBehaviour, "enabled", H.AnimationCurve.Linear(0, 1, 1, 0))
+            clip:SetCurve("", H.Transform, "localPosition.x", H.AnimationCurve.Linear(0, 0, 1, 1))
+            local state = H.AnimatorState()
+            state.name, state.motion = "s", clip
+            local machine = H.AnimatorStateMachine()
+            machine.states = {state}
+            local layer = H.AnimatorControllerLayer()
+            layer.stateMachine = machine
+            local controller = H.AnimatorController()
+            controller.layers = {layer}
+            local object = H.SceneObject(action)
+            local animator = object:AddComponent(H.Animator)
+            animator.runtimeAnimatorController = controller
+            local behaviour = object:AddComponent(H.LuaBehaviour)
+            behaviour:AttachLuaBehavior({OnDisable = function()
+                if action == "rebind" then animator.runtimeAnimatorController = nil
+                else H.EngineObject.DestroyImmediate(object) end
+            end})
+            behaviour:InitAllLuaFunction()
+            animator:Update(0)
+            animator:Update(0.8)
+            eq(action == "destroy" or not behaviour.enabled, true)
+        end)");
+    Frames(2);
+}
+
 TEST_F(AnimationTest, ClipsAndControllersComeFromData) {
     WritePackage("assets/anim/run.anim", R"({"type": "AnimationClip", "length": 1, "wrapMode": "Loop",
         "events": [{"time": 0.5, "functionName": "OnAnimatorEvent", "stringParameter": "half"}],

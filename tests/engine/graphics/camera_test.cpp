@@ -54,6 +54,24 @@ TEST_F(CameraTest, RenderersReportTheirWorldBounds) {
         fails("out of range", function() mesh:SetTriangles({0, 1, 3}, 0) end))");
 }
 
+TEST_F(CameraTest, ARendererGetsItsOwnMaterialOnRequest) {
+    Run(R"lua(
+        local shared = Host.Material(Host.Shader.Find("Unlit/Texture"))
+        shared.name = "shared (Instance)"
+        local a = Host.SceneObject("a"):AddComponent(Host.MeshRenderer)
+        local b = Host.SceneObject("b"):AddComponent(Host.MeshRenderer)
+        a.sharedMaterial, b.sharedMaterial = shared, shared
+        local own = a.material
+        assert(own ~= shared)
+        eq(a.material, own)
+        own:SetColor("_Color", Host.Color(1, 0, 0, 1))
+        eq({a.sharedMaterial, b.sharedMaterial}, {own, shared})
+        eq(shared:GetColor("_Color"), Host.Color(0, 0, 0, 0))
+        eq(own.name, "shared (Instance) (Instance)")
+        local materials = b.materials
+        assert(materials[1] ~= shared))lua");
+}
+
 TEST_F(CameraTest, TexturesKeepTheirTexels) {
     Run(R"(
         local texture = Host.Texture2D(2, 2, Host.TextureFormat.RGBAHalf)

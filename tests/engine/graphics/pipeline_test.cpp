@@ -1,8 +1,9 @@
+#include "engine/assets/assets.h"
 #include "engine/graphics/render_pipeline.h"
+#include "engine/graphics/render_test.h"
 #include "engine/graphics/volume.h"
 #include "engine/scene/scene_object.h"
 #include "script/api.h"
-#include "support/host_test.h"
 
 namespace corvane {
 namespace {
@@ -52,42 +53,11 @@ public:
     int creations = 0;
 };
 
-class PipelineTest : public HostTest {
+class PipelineTest : public RenderTest {
 protected:
     void SetUp() override {
-        HostTest::SetUp();
-        Run(R"(
-            function quad(name, color, position, queue)
-                local object = Host.SceneObject(name)
-                local mesh = Host.Mesh()
-                mesh.vertices = {Host.Vector3(-1, -1, 0), Host.Vector3(1, -1, 0), Host.Vector3(1, 1, 0),
-                                 Host.Vector3(-1, 1, 0)}
-                mesh.triangles = {0, 2, 1, 0, 3, 2}
-                object:AddComponent(Host.MeshFilter).sharedMesh = mesh
-                local material = Host.Material(Host.Shader.Find("Unlit/Texture"))
-                material:SetColor("_Color", color)
-                if queue then material.renderQueue = queue end
-                local renderer = object:AddComponent(Host.MeshRenderer)
-                renderer.sharedMaterial = material
-                object.transform.position = position
-                return renderer
-            end
-            local eye = Host.SceneObject("eye")
-            eye.tag = "MainCamera"
-            camera = eye:AddComponent(Host.Camera)
-            camera.clearFlags = Host.CameraClearFlags.SolidColor
-            camera.backgroundColor = Host.Color(0, 0, 1, 1)
-            eye.transform.position = Host.Vector3(0, 0, -5)
-            function pixel(x, y)
-                local texture = Host.Texture2D(1, 1)
-                texture:ReadPixels(Host.Rect(x, y, 1, 1), 0, 0)
-                return texture:GetPixel(0, 0)
-            end)");
-    }
-
-    Color Pixel(int x, int y) {
-        const std::vector<Color> texels = RenderPipeline::ReadPixels(nullptr, {float(x), float(y), 1, 1});
-        return texels.at(0);
+        RenderTest::SetUp();
+        Run("camera.backgroundColor = Host.Color(0, 0, 1, 1)");
     }
 };
 
@@ -154,6 +124,122 @@ TEST_F(PipelineTest, FeaturesRunTheirPassesInEventOrderForEveryCamera) {
     EXPECT_NEAR(corner.b, 0, 0.02);
 }
 
+/// Draws, after the transparents, the renderers whose shaders carry one light-mode tag, within a queue range
+/// and layer mask.
+class TaggedFeature : public RenderFeature {
+public:
+    struct Pass : RenderPass {
+        void Execute(RenderContext& context, const RenderingData& data) override {
+            DrawingSettings drawing;
+            drawing.shaderTags = {"GlobalLightMode"};
+            drawing.sortingCriteria = kSortCommonTransparent;
+            context.DrawRenderers(data, drawing, filter);
+        }
+        FilteringSettings filter;
+    };
+    void AddRenderPasses(ScriptableRenderer& renderer, RenderingData&) override {
+        renderer.EnqueuePass(pass);
+    }
+    Ref<Pass> pass = New<Pass>();
+};
+
+TEST_F(PipelineTest, FilteredDrawsTakeRenderersByLightModeQueueAndLayer) {
+    Shader::Register(*Shader::Parse(R"(#shader Test/Tagged
+#default _Color 1 1 1 1
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform vec4 _Color;
+#pass Tagged LightMode=GlobalLightMode
+#vertex
+layout(location = 0) in vec3 in_position;
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0)); }
+#fragment
+out vec4 c;
+void main() { c = _Color; }
+)",
+                                    "tagged.glsl"));
+    auto feature = New<TaggedFeature>();
+    feature->pass->renderPassEvent = RenderPassEvent::AfterRenderingTransparents + 1;
+    auto data = New<RendererData>();
+    data->rendererFeatures.push_back(feature);
+    RenderPipeline::SetRendererData(data);
+    Run(R"(
+        tagged = quad("tagged", Host.Color(0, 1, 0, 1), Host.Vector3(0, 0, 0))
+        tagged.sharedMaterial.shader = Host.Shader.Find("Test/Tagged")
+        plain = quad("plain", Host.Color(1, 0, 0, 1), Host.Vector3(-1.5, 0, 0)))");
+    // Table: the filter, then whether the tagged quad shows; the plain quad always does.
+    struct Case {
+        FilteringSettings filter;
+        bool shown;
+    };
+    const Case cases[] = {
+        {FilteringSettings{}, true},
+        {FilteringSettings::Opaque(), true},
+        {FilteringSettings::Transparent(), false},
+        {FilteringSettings{0, 5000, 2}, false},
+    };
+    for (const Case& c : cases) {
+        feature->pass->filter = c.filter;
+        Frames(1);
+        const Color centre = Pixel(640, 360);
+        EXPECT_EQ(centre.g > 0.5f, c.shown) << c.filter.renderQueueMin << " " << c.filter.layerMask;
+        EXPECT_NEAR(Pixel(640 - 230, 360).r, 1, 0.01);
+    }
+}
+
+TEST_F(PipelineTest, SortingLayersAndOrdersDecideWhatIsOnTop) {
+    Run(R"(
+        front = quad("front", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, -1), 3000, "Unlit/Transparent")
+        back = quad("back", Host.Color(0, 1, 0, 1), Host.Vector3(0, 0, 0), 3000, "Unlit/Transparent"))");
+    const std::tuple<int, int, bool> cases[] = {{0, 0, true}, {0, 1, false}, {-1, 0, false}};
+    for (const auto& [frontOrder, backOrder, frontOnTop] : cases) {
+        Run("front.sortingOrder, back.sortingOrder = " + std::to_string(frontOrder) + ", " +
+            std::to_string(backOrder));
+        Frames(1);
+        EXPECT_EQ(Pixel(640, 360).r > 0.5f, frontOnTop) << frontOrder << " " << backOrder;
+    }
+}
+
+TEST_F(PipelineTest, ACameraOfPartOfTheScreenClearsOnlyItsPart) {
+    Run(R"(
+        local corner = Host.SceneObject("corner"):AddComponent(Host.Camera)
+        corner.rect = Host.Rect(0, 0, 0.25, 0.25)
+        corner.depth = 1
+        corner.clearFlags = Host.CameraClearFlags.SolidColor
+        corner.backgroundColor = Host.Color(1, 1, 0, 1))");
+    Frames(1);
+    EXPECT_EQ(Pixel(10, 10), (Color{1, 1, 0, 1}));
+    EXPECT_EQ(Pixel(640, 360), (Color{0, 0, 1, 1}));
+}
+
+/// Counts the cameras it was asked about.
+struct CountingFeature : RenderFeature {
+    void AddRenderPasses(ScriptableRenderer&, RenderingData&) override { ++cameras; }
+    int cameras = 0;
+    std::string label;
+};
+
+TEST_F(PipelineTest, ThePackageNamesTheRendererDataAndItsFeatures) {
+    if (!Registry::Find("TestCountingFeature")) {
+        DeclareTypes()
+            .Class<CountingFeature, RenderFeature>("TestCountingFeature")
+            .Field<&CountingFeature::label>("label");
+    }
+    WritePackage("settings.json", R"({"rendererData": "assets/renderer.asset"})");
+    WritePackage("assets/renderer.asset", R"({"type": "RendererData", "rendererFeatures": [
+        {"type": "TestCountingFeature", "name": "counter", "label": "from data"}]})");
+    StartGame();
+    Run(R"(Host.SceneObject("eye"):AddComponent(Host.Camera))");
+    Frames(2);
+    RendererData* data = RenderPipeline::rendererData();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->rendererFeatures.size(), 1u);
+    auto& feature = static_cast<CountingFeature&>(*data->rendererFeatures[0]);
+    EXPECT_EQ(feature.label, "from data");
+    EXPECT_EQ(feature.name, "counter");
+    EXPECT_EQ(feature.cameras, 2);
+}
+
 class Glow : public VolumeSetting {
 public:
     Ref<FloatParameter> Intensity = Parameter<FloatParameter>(0.0f, 0.0f);
@@ -194,6 +280,62 @@ TEST_F(PipelineTest, VolumesBlendIntoTheStackByPriorityAndWeight) {
         low.enabled = false)");
     Frames(1);
     Run("eq(glow.Intensity.value, 5)");
+
+    // Profiles and volumes come from data as well.
+    WritePackage("assets/glow.asset", R"({"type": "VolumeProfile", "components": [
+        {"type": "TestGlow", "Intensity": {"value": 7, "overrideState": true}}]})");
+    LoadScene(R"([{"name": "eye", "components": [{"type": "Camera"}]},
+        {"name": "volume", "components": [{"type": "Volume", "priority": 5, "sharedProfile": "assets/glow.asset"}]}])");
+    Frames(1);
+    Run("eq({glow.Intensity.value, glow.On.value}, {7, false})");
+}
+
+TEST_F(PipelineTest, ACameraRendersOnRequestIntoItsTexture) {
+    Run(R"(
+        quad("red", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0))
+        local side = Host.SceneObject("side")
+        side.transform.position = Host.Vector3(0, 0, -5)
+        local view = side:AddComponent(Host.Camera)
+        view.targetTexture = Host.RenderTexture(64, 32, 24)
+        view.enabled = false
+        view:Render()
+        Host.RenderTexture.active = view.targetTexture)");
+    Run(R"(
+        near(pixel(32, 16), Host.Color(1, 0, 0, 1), 0.01)
+        near(pixel(1, 1), Host.Color(0.19, 0.3, 0.47, 0), 0.01)
+        Host.RenderTexture.active = nil)");
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST_F(PipelineTest, TexturesAndMaterialsLoadFromThePackageAndDraw) {
+    Run(R"(
+        local texture = Host.Texture2D(2, 2)
+        for x = 0, 1 do for y = 0, 1 do texture:SetPixel(x, y, Host.Color(0, 1, 0, 1)) end end
+        texture:Apply()
+        local r = quad("green", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        r.sharedMaterial:SetTexture("_MainTex", texture))");
+    Frames(1);
+    Run(R"(near(pixel(640, 360), Host.Color(0, 1, 0, 1), 0.01))");
+
+    Ref<Texture2D> image = New<Texture2D>(1, 1);
+    image->SetPixel(0, 0, {1, 0, 0, 1});
+    WritePackage("assets/red.png", image->EncodeToPNG());
+    WritePackage("assets/red.mat", R"({"type": "Material", "shader": "Unlit/Texture", "renderQueue": 2100,
+        "textures": {"_MainTex": "assets/red.png"}, "colors": {"_Color": [1, 1, 1, 0.5]}, "floats": {"_Cutoff": 0.25},
+        "shaderKeywords": ["_A"]})");
+    const auto material = Assets::Resolve("assets/red.mat", TypeOf<Material>()).get();
+    auto& loaded = static_cast<Material&>(*material);
+    EXPECT_EQ(loaded.renderQueue(), 2100);
+    EXPECT_EQ(loaded.GetColor("_Color"), (Color{1, 1, 1, 0.5f}));
+    EXPECT_EQ(loaded.GetFloat("_Cutoff"), 0.25f);
+    EXPECT_TRUE(loaded.IsKeywordEnabled("_A"));
+    ASSERT_TRUE(loaded.mainTexture());
+    EXPECT_EQ(static_cast<Texture2D*>(loaded.mainTexture())->GetPixel(0, 0), (Color{1, 0, 0, 1}));
 }
 
 }  // namespace

@@ -84,6 +84,49 @@ TEST_F(PhysicsTest, RaysAndBoxesHitTheNearestColliderOnTheirLayers) {
         eq(Physics.Raycast(ray, 100, -1), false))");
 }
 
+TEST_F(PhysicsTest, PointsFindTheTwoDimensionalCollidersThatHoldThem) {
+    Run(R"(
+        local P = Host.Physics2D
+        local fish = body("fish", Host.PolygonCollider2D, 3, 0)
+        fish.points = {Vector2(-1, -1), Vector2(1, -1), Vector2(0, 0), Vector2(1, 1), Vector2(-1, 1)}
+        local bubble = body("bubble", Host.BoxCollider2D, 2.5, 0)
+        bubble.isTrigger = true
+        eq({P.OverlapPoint(Vector2(3.7, 0)), P.OverlapPoint(Vector2(3.5, 0.8)) == fish}, {nil, true})
+        eq(#P.OverlapPointAll(Vector2(2.6, 0)), 2)
+        P.queriesHitTriggers = false
+        eq(P.OverlapPointAll(Vector2(2.6, 0)), {fish})
+        fish.sceneObject.layer = 2
+        eq(P.OverlapPoint(Vector2(2.6, 0)), nil)
+        eq(P.OverlapPoint(Vector2(2.6, 0), 4), fish)
+        fish.enabled = false
+        eq(P.OverlapPoint(Vector2(2.6, 0), -1), nil))");
+}
+
+TEST_F(PhysicsTest, SizesAndPlacesBeyondReachCollideWithNothing) {
+    Run(R"(
+        local huge, nan = 1e30, 0 / 0
+        local boxes = {}
+        for i, size in ipairs({Vector3(nan, 1, 1), Vector3(huge, 1, 1), Vector3(1, 1, 1)}) do
+            boxes[i] = body("box" .. i, Host.BoxCollider, 0, 0, 5 * i)
+            boxes[i].size = size
+        end
+        boxes[3].transform.position = Vector3(0, 0, 1e20)
+        local sphere = body("sphere", Host.SphereCollider, 0, 0, 30)
+        sphere.radius = math.huge
+        local flat = body("flat", Host.BoxCollider2D, 0, 0)
+        flat.offset = Vector2(nan, 0)
+        local lines = body("lines", Host.PolygonCollider2D, 0, 0)
+        lines.points = {Vector2(0, 0), Vector2(1, 0), Vector2(2, 0)}
+        listen(flat, "OnTriggerEnter2D OnCollisionEnter2D")
+        eq(Host.Physics.Raycast(Host.Ray(Vector3(0, 0, 0), Vector3(0, 0, 1)), 100, -1), false))");
+    Frames(3);
+    Run(R"(
+        eq(calls, {})
+        local back = Host.SceneObject.Find("box3"):GetComponent(Host.BoxCollider)
+        back.transform.position = Vector3(0, 0, 15)
+        eq((Host.Physics.Raycast(Host.Ray(Vector3(0, 0, 0), Vector3(0, 0, 1)), 100, -1)), true))");
+}
+
 TEST_F(PhysicsTest, OverlapsRaiseEnterStayAndExitInTheFixedStep) {
     Run(R"(
         bullet = body("bullet", Host.BoxCollider2D, 0, 0)

@@ -1,11 +1,9 @@
-#include "services/small_components.h"
+#include "services/fps_ui.h"
 
 #include <fmt/format.h>
-#include <algorithm>
 
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
-#include "engine/scene/screen.h"
 #include "engine/scene/time.h"
 #include "engine/ui/text.h"
 
@@ -42,25 +40,6 @@ void FpsUI::Update() {
     time = 0;
     frameCount = 0;
     if (Alive(fpsText)) fpsText->SetText(fmt::format("{:.0f}fps", fps));
-}
-
-void GameObjectEvent::AddExitHandler(LuaFunctionRef handler) {
-    if (std::ranges::find(exitHandlers, handler) == exitHandlers.end())
-        exitHandlers.push_back(std::move(handler));
-}
-
-void GameObjectEvent::RemoveExitHandler(const LuaFunctionRef& handler) {
-    std::erase(exitHandlers, handler);
-}
-
-void GameObjectEvent::OnDestroy() {
-    const std::vector<LuaFunctionRef> handlers = std::exchange(exitHandlers, {});
-    for (const LuaFunctionRef& handler : handlers) handler.Call();
-}
-
-void IgnoreParentScale::Start() {
-    const float factor = std::max(1280.0f / Screen::width(), 720.0f / Screen::height());
-    transform().SetLocalScale(transform().localScale() * factor);
 }
 
 }  // namespace corvane

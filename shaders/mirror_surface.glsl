@@ -1,0 +1,39 @@
+#shader Custom/MirrorSurface
+#default _Color 1 1 1 1
+#tags Queue=Geometry RenderType=Opaque
+// A reflecting plane: it shows the planar reflection's texture (_MirrorReflectTex, or the blurred image
+// _BlurTex with _MIRROR_BLUR) at each texel's place on the screen, mixed with its own _MainTex times
+// _Color by _BaseWeight (0: a perfect mirror).
+#keywords _MIRROR_BLUR
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform vec4 _ScreenParams;
+uniform sampler2D _MirrorReflectTex;
+uniform sampler2D _BlurTex;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform vec4 _Color;
+uniform float _BaseWeight;
+
+#pass Mirror
+#vertex
+layout(location = 0) in vec3 in_position;
+layout(location = 2) in vec2 in_uv;
+out vec2 uv;
+void main() {
+    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
+    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#fragment
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+    vec2 screen = gl_FragCoord.xy / _ScreenParams.xy;
+#ifdef _MIRROR_BLUR
+    vec3 reflection = texture(_BlurTex, screen).rgb;
+#else
+    vec3 reflection = texture(_MirrorReflectTex, screen).rgb;
+#endif
+    vec3 base = texture(_MainTex, uv).rgb * _Color.rgb;
+    fragColor = vec4(mix(reflection, base, clamp(_BaseWeight, 0.0, 1.0)), 1.0);
+}

@@ -1,0 +1,50 @@
+#shader Custom/GrabDistort
+#tags Queue=Transparent RenderType=Transparent
+// An effect drawn after the screen grab: it shows the grab under its mesh, pushed aside by the red and
+// green of _MainTex (a distortion map, 0.5 is still), blurred, split into red and blue, inverted and
+// flashed as the UpdateGrabTex values say.
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform vec4 _ScreenParams;
+uniform sampler2D _CustomGrabGlobalTex;
+uniform vec4 _CustomGrabGlobalTex_TexelSize;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
+uniform float _DistortStrength;
+uniform float _BlurScale;
+uniform float _RedBlueScale;
+uniform int _ResverColor;
+uniform int _ResverTex;
+uniform float _FlashScale;
+uniform float _FlashAdd;
+
+#pass Grab LightMode=GlobalLightMode ZWrite=Off Cull=Off
+#vertex
+layout(location = 0) in vec3 in_position;
+layout(location = 2) in vec2 in_uv;
+out vec2 uv;
+void main() {
+    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
+    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+}
+#fragment
+in vec2 uv;
+out vec4 fragColor;
+vec3 grab(vec2 at) {
+    return texture(_CustomGrabGlobalTex, clamp(at, 0.0, 1.0)).rgb;
+}
+void main() {
+    vec2 mapUv = _ResverTex == 1 ? vec2(1.0) - uv : uv;
+    vec2 offset = (texture(_MainTex, mapUv).rg - 0.5) * _DistortStrength;
+    vec2 at = gl_FragCoord.xy / _ScreenParams.xy + offset;
+    vec2 texel = _CustomGrabGlobalTex_TexelSize.xy * _BlurScale;
+    vec3 color = grab(at) * 0.4;
+    color += (grab(at + vec2(texel.x, 0.0)) + grab(at - vec2(texel.x, 0.0))) * 0.15;
+    color += (grab(at + vec2(0.0, texel.y)) + grab(at - vec2(0.0, texel.y))) * 0.15;
+    vec2 split = _CustomGrabGlobalTex_TexelSize.xy * _RedBlueScale;
+    color.r = mix(color.r, grab(at + split).r, step(0.0001, abs(_RedBlueScale)));
+    color.b = mix(color.b, grab(at - split).b, step(0.0001, abs(_RedBlueScale)));
+    if (_ResverColor == 1) color = vec3(1.0) - color;
+    color = color * (1.0 + _FlashScale) + vec3(_FlashAdd);
+    fragColor = vec4(color, 1.0);
+}

@@ -1,0 +1,47 @@
+#include <gmock/gmock.h>
+
+#include "engine/graphics/texture.h"
+#include "support/system.h"
+
+namespace corvane {
+namespace {
+
+using testing::HasSubstr;
+
+/// The program itself, on a package whose launch scene is one camera that clears to a colour.
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        package.Write("scenes/Launch.json", R"({"objects": [{"name": "eye", "components": [
+            {"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0, 0.5, 1, 1]}]}]})");
+    }
+
+    CommandResult Corvane(const std::string& arguments, const std::string& environment = "") {
+        return Shell(environment + " " + BuiltFile("corvane") + " --headless --package " + package.path() +
+                     " --data " + data.path() + " " + arguments + " 2>&1");
+    }
+
+    TemporaryFolder package, data, output;
+};
+
+TEST_F(ProgramTest, AScreenshotSavesTheLastFrame) {
+    const CommandResult run = Corvane("--frames 3 --size 320x200 --screenshot " + (output / "shot.png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const CommandResult read = Shell("cat " + (output / "shot.png"));
+    auto image = New<Texture2D>();
+    ASSERT_TRUE(image->LoadImage(read.output));
+    EXPECT_EQ(image->width(), 320);
+    EXPECT_EQ(image->height(), 200);
+    const Color corner = image->GetPixel(0, 0);
+    EXPECT_NEAR(corner.g, 0.5, 0.01);
+    EXPECT_NEAR(corner.b, 1, 0.01);
+}
+
+TEST_F(ProgramTest, WithoutAGlDriverItSaysSoAndEndsWithOne) {
+    const CommandResult run = Corvane("--frames 3", "LIBGL_DRIVERS_PATH=/nonexistent");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.output, HasSubstr("[error] no GL driver"));
+}
+
+}  // namespace
+}  // namespace corvane

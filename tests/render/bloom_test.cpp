@@ -1,0 +1,132 @@
+#include "render/bloom.h"
+#include "engine/graphics/render_pipeline.h"
+#include "render/render_scene.h"
+
+namespace corvane {
+namespace {
+
+class BloomTest : public RenderSceneTest {
+protected:
+    void SetUp() override {
+        RenderSceneTest::SetUp();
+        Run(R"(
+            camera.backgroundColor = Host.Color(0, 0, 0, 1)
+            post = features(Host.InstanceCustomPost())
+            bloomMaterial = Host.Material(Host.Shader.Find("Hidden/CustomBloom"))
+            post.material.PostBloommaterial = bloomMaterial
+            bloom = volume(Host.BloomVolumeVq())
+            override(bloom.Threshold, 0.5))");
+    }
+};
+
+TEST_F(BloomTest, GlowsBesideABrightQuadAtEveryPyramidDepth) {
+    Run(R"(quad("bright", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0)))");
+    for (const char* skip : {"0", "1", "2"}) {
+        SCOPED_TRACE(skip);
+        Run(std::string("override(bloom.Intensity, 1); override(bloom.SkipBloom, ") + skip + ")");
+        Frames(1);
+        Run(R"(
+            assert(brightness(pixel(775, 360)) > 0.05, "no glow beside the quad")
+            assert(brightness(pixel(775, 360)) > brightness(pixel(900, 360)), "the glow does not fade")
+            assert(brightness(pixel(640, 360)) >= 0.99, "the quad lost its light")
+            eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), true))");
+    }
+    Run("override(bloom.Intensity, 0)");
+    Frames(1);
+    Run(R"(
+        near(pixel(775, 360), Host.Color(0, 0, 0, 1), 0.004)
+        eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), false))");
+}
+
+TEST_F(BloomTest, TheVolumeSetsTheMaterialAndTheKeywords) {
+    Run(R"(
+        override(bloom.Intensity, 0.8)
+        override(bloom.MinThreshold, 0.25)
+        override(bloom.Lut, Host.Texture2D(256, 16))
+        override(bloom.OpenAdjustColor, true)
+        override(bloom.RTRender, true))");
+    Frames(1);
+    Run(R"(
+        near(bloomMaterial:GetFloat("_Intensity"), 0.8)
+        near(bloomMaterial:GetVector("_Curv"), Host.Vector4(0.5, 0.25, 1.38881, 0))
+        eq({bloomMaterial:IsKeywordEnabled("_OPENLUT_ON"), bloomMaterial:GetInt("_OpenLut")}, {true, 1})
+        eq({bloomMaterial:IsKeywordEnabled("_VELMORAADJUST_ON"), bloomMaterial:GetInt("_OpenVelMora")}, {true, 1})
+        eq(Host.Shader.IsKeywordEnabled("_RENDERRT_ON"), true)
+        bloom.Lut.overrideState = false
+        bloom.OpenAdjustColor.overrideState = false
+        bloom.RTRender.overrideState = false)");
+    Frames(1);
+    Run(R"(
+        eq({bloomMaterial:IsKeywordEnabled("_OPENLUT_ON"), bloomMaterial:GetInt("_OpenLut")}, {false, 0})
+        eq({bloomMaterial:IsKeywordEnabled("_VELMORAADJUST_ON"), bloomMaterial:GetInt("_OpenVelMora")}, {false, 0})
+        eq(Host.Shader.IsKeywordEnabled("_RENDERRT_ON"), false)
+        eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), true)
+        camera.allowPostProcessing = false)");
+    Frames(1);
+    Run(R"(eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), false))");
+}
+
+TEST_F(BloomTest, ThePyramidHalvesFromHalfSizeRoundingUp) {
+    struct Case {
+        int width, height, skip;
+        std::vector<std::pair<int, int>> down, up;
+    };
+    const Case cases[] = {
+        {1920,
+         1080,
+         0,
+         {{960, 540}, {480, 270}, {240, 135}, {120, 68}, {60, 34}},
+         {{480, 270}, {240, 135}, {120, 68}}},
+        {1921,
+         1081,
+         0,
+         {{960, 540}, {480, 270}, {240, 135}, {120, 68}, {60, 34}},
+         {{480, 270}, {240, 135}, {120, 68}}},
+        {1280,
+         720,
+         0,
+         {{640, 360}, {320, 180}, {160, 90}, {80, 45}, {40, 23}},
+         {{320, 180}, {160, 90}, {80, 45}}},
+        {1920, 1080, 2, {{960, 540}, {480, 270}, {240, 135}}, {{480, 270}}},
+        {3, 1, 0, {{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}, {{1, 1}, {1, 1}, {1, 1}}},
+    };
+    auto material = Material::WithShader(Shader::Find("Hidden/CustomBloom"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " skip " << c.skip);
+        for (bool rt : {false, true}) {
+            auto pass = New<CustomProceesingVq>(material);
+            pass->Skip_Iterion = c.skip;
+            pass->isRT = rt;
+            RenderingData data;
+            data.cameraData.cameraTargetDescriptor.width = c.width;
+            data.cameraData.cameraTargetDescriptor.height = c.height;
+            CommandBuffer setup;
+            pass->OnCameraSetup(setup, data);
+            RenderContext context;
+            context.ExecuteCommandBuffer(setup);
+            const auto size = [&](const std::string& name) {
+                RenderTexture* texture = context.Resolve(PropertyToID(name));
+                return texture ? std::make_pair(texture->width(), texture->height()) : std::make_pair(0, 0);
+            };
+            std::vector<std::pair<int, int>> down, up;
+            for (const char* name : {"_GrabRenderPass", "_GrabRenderPass1", "_GrabRenderPass2",
+                                     "_GrabRenderPass3", "_GrabRenderPass4"}) {
+                if (size(name).first) down.push_back(size(name));
+            }
+            for (const char* name : {"_GrabRenderPass0up", "_GrabRenderPass1up", "_GrabRenderPass2up"}) {
+                if (size(name).first) up.push_back(size(name));
+            }
+            EXPECT_EQ(down, c.down);
+            EXPECT_EQ(up, c.up);
+            RenderTexture* copy = context.Resolve(PropertyToID("_SourceTexTemp"));
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->format(),
+                      rt ? RenderTextureFormat::Default : RenderTextureFormat::RGB111110Float);
+            EXPECT_EQ(size("_SourceTexTemp"), std::make_pair(c.width, c.height));
+            context.ReleaseAllTemporaries();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,103 @@
+#include "render/render_scene.h"
+
+namespace corvane {
+namespace {
+
+class CustomPostTest : public RenderSceneTest {
+protected:
+    void SetUp() override {
+        RenderSceneTest::SetUp();
+        Run(R"(
+            camera.backgroundColor = Host.Color(0, 0, 0, 1)
+            post = Host.InstanceCustomPost()
+            post.material.PostBloommaterial = Host.Material(Host.Shader.Find("Hidden/CustomBloom"))
+            features(post)
+            blur = volume(Host.RelfctBlurVolume())
+            fur = volume(Host.FlutVolume())
+            hair = volume(Host.HairVolume()))");
+    }
+};
+
+TEST_F(CustomPostTest, BlursOnlyTheReflectionAndBlurCamerasAtHalfSize) {
+    Run(R"(
+        quad("white", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        override(blur.BlurScale, 2))");
+    Frames(1);
+    Run(R"(eq(Host.Shader.GetGlobalTexture("_BlurTex"), nil))");
+
+    Run(R"(camera.sceneObject.name = "BlurCamera")");
+    Frames(1);
+    Run(R"(
+        local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
+        eq({blurred.width, blurred.height}, {640, 360})
+        -- The quad's right edge lies at x 382 of the half-size image.
+        assert(brightness(pixel(370, 180, blurred)) > 0.9)
+        local edge = brightness(pixel(382, 180, blurred))
+        assert(edge > 0.2 and edge < 0.8, "a sharp edge: " .. edge)
+        assert(brightness(pixel(395, 180, blurred)) < 0.1)
+        -- The camera's own image is left sharp.
+        near(pixel(770, 360), Host.Color(0, 0, 0, 1), 0.004)
+
+        camera.enabled = false
+        local mirror = Host.SceneObject("ReflectionCamera"):AddComponent(Host.Camera)
+        mirror.sceneObject.transform.position = Host.Vector3(0, 0, -5)
+        mirror.targetTexture = Host.RenderTexture(1921, 1081, 24))");
+    Frames(1);
+    Run(R"(
+        local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
+        eq({blurred.width, blurred.height}, {961, 541}))");
+}
+
+TEST_F(CustomPostTest, FurDrawsOneShellPerCountAndKeepsTheCountWhenSwitchedOff) {
+    Run(R"(
+        quad("fur", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0), "Custom/FurShell")
+        function strands()
+            local count = 0
+            for x = 540, 740, 4 do if pixel(x, 360).r > 0.3 then count = count + 1 end end
+            return count
+        end)");
+    Frames(1);
+    Run(R"(
+        eq(strands(), 0)
+        override(fur.FlurCount, 2))");
+    Frames(1);
+    Run(R"(
+        assert(strands() > 10, "no fur drawn")
+        eq(post.passSettings.PassFurNum, 2)
+        -- The last of two shells: ((i + 1) / N, i / N, u, v) after two steps from (0.5, 1).
+        near(Host.Shader.GetGlobalVector("_MessageOffset"), Host.Vector4(1, 0.5, -1.5, 0), 1e-5)
+        override(fur.FlurCount, 0))");
+    Frames(1);
+    Run(R"(
+        eq({post.passSettings.PassFurNum, strands()}, {2, 0}))");
+}
+
+TEST_F(CustomPostTest, HairDrawsWhileItsVolumeSaysSo) {
+    Run(R"(
+        local strands = quad("hair", Host.Color(0, 1, 0, 1), Host.Vector3(0, 0, 0), "Custom/Hair")
+        strands.sharedMaterial:SetColor("_SpecColor", Host.Color(0, 0, 0, 1))
+        override(hair.HairRender, true))");
+    Frames(1);
+    Run(R"(
+        assert(pixel(640, 360).g > 0.3, "no hair drawn")
+        override(hair.HairRender, false))");
+    Frames(1);
+    Run(R"(near(pixel(640, 360), Host.Color(0, 0, 0, 1), 0.004))");
+}
+
+TEST_F(CustomPostTest, WithoutABloomMaterialItSaysSoOnceAndRunsTheRest) {
+    // Settings that the data leaves null take their defaults.
+    Run(R"(
+        local other = Host.InstanceCustomPost()
+        other.passSettings, other.hairRenderPassSetting, other.simpleBlurSettings = nil, nil, nil
+        features(other)
+        quad("hair", Host.Color(0, 1, 0, 1), Host.Vector3(0, 0, 0), "Custom/Hair")
+        override(hair.HairRender, true)
+        override(volume(Host.BloomVolumeVq()).Intensity, 1))");
+    Frames(3);
+    EXPECT_THAT(TakeLog(), ElementsAre("[error] 请放入后处理材质球"));
+    Run(R"(assert(pixel(640, 360).g > 0.3, "no hair drawn"))");
+}
+
+}  // namespace
+}  // namespace corvane

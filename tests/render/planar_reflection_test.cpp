@@ -1,0 +1,83 @@
+#include "render/render_scene.h"
+
+namespace corvane {
+namespace {
+
+class PlanarReflectionTest : public RenderSceneTest {
+protected:
+    void SetUp() override {
+        RenderSceneTest::SetUp();
+        Run(R"(
+            camera.backgroundColor = Host.Color(0, 0, 0, 1)
+            camera.sceneObject.transform.position = Host.Vector3(0, 3, -6)
+            camera.sceneObject.transform.eulerAngles = Host.Vector3(20, 0, 0)
+            water = floor("water", Host.Color(1, 1, 1, 1), 10, "Custom/MirrorSurface")
+            water.sceneObject.layer = 4
+            quad("above", Host.Color(1, 0, 0, 1), Host.Vector3(0, 1.5, 2))
+            quad("below", Host.Color(0, 1, 0, 1), Host.Vector3(2.5, -1, 2))
+            function reflector(main)
+                local object = Host.SceneObject("reflector")
+                object:SetActive(false)
+                local reflection = object:AddComponent(Host.PlanarReflection.PlanarReflection)
+                reflection._targetPlaneRendererer = water
+                reflection._mainCamera = main
+                reflection.reflectMask = 1
+                reflection._scale = 0.5
+                object:SetActive(true)
+                return reflection
+            end
+            function seen(point, target)
+                local at = camera:WorldToScreenPoint(point)
+                if target then return pixel(math.floor(at.x / 2), math.floor(at.y / 2), target) end
+                return pixel(math.floor(at.x), math.floor(at.y))
+            end)");
+    }
+};
+
+TEST_F(PlanarReflectionTest, ThePlaneShowsWhatIsAboveItMirrored) {
+    Run("reflector(camera)");
+    Frames(1);
+    Run(R"(
+        local image = Host.Shader.GetGlobalTexture("_MirrorReflectTex")
+        eq({image.width, image.height}, {640, 360})
+        mirror = Host.SceneObject.Find("water/normal/ReflectionCamera"):GetComponent(Host.Camera)
+        eq({mirror.depth, mirror.targetTexture == image, mirror.allowPostProcessing}, {-10, true, false})
+
+        -- The red quad's mirror image lies on the water, seen from the camera; beside it the water is dark.
+        near(rgb(seen(Host.Vector3(0, -1.5, 2))), Host.Vector3(1, 0, 0), 0.02)
+        assert(brightness(seen(Host.Vector3(3.5, -1.5, 2))) < 0.05)
+        -- What lies below the water is clipped from the mirror image.
+        assert(brightness(seen(Host.Vector3(2.5, 1, 2), image)) < 0.05, "the clip plane lets the green quad in")
+        near(rgb(seen(Host.Vector3(0, -1.5, 2), image)), Host.Vector3(1, 0, 0), 0.02)
+        eq(Host.Camera.invertCulling, false)
+
+        -- From below the water the mirror keeps its last view.
+        view = mirror.worldToCameraMatrix
+        camera.sceneObject.transform.position = Host.Vector3(0, -3, -6))");
+    Frames(1);
+    Run("eq(mirror.worldToCameraMatrix == view, true)");
+}
+
+TEST_F(PlanarReflectionTest, AScaleOutOfRangeStillGivesATexture) {
+    Run(R"(
+        local object = Host.SceneObject("other")
+        object:SetActive(false)
+        local reflection = object:AddComponent(Host.PlanarReflection.PlanarReflection)
+        reflection._mainCamera, reflection._scale = camera, -3
+        object:SetActive(true))");
+    Frames(1);
+    Run(R"(
+        local image = Host.Shader.GetGlobalTexture("_MirrorReflectTex")
+        eq({image.width, image.height}, {1, 1}))");
+}
+
+TEST_F(PlanarReflectionTest, WithoutAMainCameraNothingIsMadeAndNothingFails) {
+    Run("reflector(nil)");
+    Frames(2);
+    Run(R"(
+        eq(Host.SceneObject.Find("ReflectionCamera"), nil)
+        eq(Host.Shader.GetGlobalTexture("_MirrorReflectTex"), nil))");
+}
+
+}  // namespace
+}  // namespace corvane
