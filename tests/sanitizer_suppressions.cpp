@@ -26,3 +26,10 @@ extern "C" int dlclose(void*) {
     return 0;
 }
 #endif
+
+// The address sanitizer's own record of dynamic thread-local storage can hold a stale block of a library
+// that the GL driver loads, and the leak check then fails on it at exit; the leak check still scans the
+// threads' static storage and stacks.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
