@@ -9,6 +9,7 @@
 #include "base/global.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "base/scope_exit.h"
 #include "engine/assets/assets.h"
 #include "engine/graphics/gpu_device.h"
 #include "engine/graphics/renderer.h"
@@ -41,6 +42,7 @@ struct PipelineState {
     RenderContext context;
     /// The context of the camera being rendered, or null.
     RenderContext* current = nullptr;
+    int nesting = 0;
     Ref<Material> copyMaterial;
     Connection frame;
 };
@@ -339,6 +341,12 @@ bool RenderPipeline::started() {
 
 void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraObject) {
     PipelineState& state = State();
+    // A camera whose rendering renders cameras that render it again would never end.
+    constexpr int kMaxNesting = 8;
+    if (state.nesting >= kMaxNesting)
+        throw Error("cameras render each other more than 8 deep: " + cameraObject.sceneObject().name());
+    ++state.nesting;
+    const ScopeExit leave([&] { --state.nesting; });
     const Ref<Camera> camera(&cameraObject);
     GpuDevice& device = GpuDevice::Get();
 
