@@ -27,9 +27,8 @@ extern "C" int dlclose(void*) {
 }
 #endif
 
-// The address sanitizer's own record of dynamic thread-local storage can hold a stale block of a library
-// that the GL driver loads, and the leak check then fails on it at exit; the leak check still scans the
-// threads' static storage and stacks.
+// The leak check's walk of dynamic thread-local storage trips over the entries that the GL driver's modules
+// leave behind; thread-local storage is not where the host keeps anything that could leak.
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
