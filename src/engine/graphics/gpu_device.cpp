@@ -12,7 +12,6 @@
 #include "base/global.h"
 #include "base/log.h"
 #include "engine/graphics/gpu_objects.h"
-#include "engine/graphics/light.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/input.h"
@@ -641,19 +640,12 @@ private:
                 glUniform4f(slot.location, t / 20, t, t * 2, t * 3);
                 break;
             }
-            case Builtin::LightDirection: {
-                const Light* light = Light::mainDirectional();
-                const Vector3 toLight = light ? -light->transform().forward() : Vector3(0, 1, 0);
-                glUniform4f(slot.location, toLight.x, toLight.y, toLight.z, 0);
+            case Builtin::LightDirection:
+                glUniform4f(slot.location, c.lightDirection.x, c.lightDirection.y, c.lightDirection.z, 0);
                 break;
-            }
-            case Builtin::LightColor: {
-                const Light* light = Light::mainDirectional();
-                const Vector4 color =
-                    light ? light->color.ToVector() * light->intensity : Vector4(0, 0, 0, 1);
-                glUniform4f(slot.location, color.x, color.y, color.z, color.w);
+            case Builtin::LightColor:
+                glUniform4f(slot.location, c.lightColor.x, c.lightColor.y, c.lightColor.z, c.lightColor.w);
                 break;
-            }
             case Builtin::None: break;
         }
     }
