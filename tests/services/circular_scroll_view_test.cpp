@@ -196,7 +196,20 @@ TEST_F(ScrollListTest, FlipPageDotsFollowThePage) {
         list:SetToPageIndex(3)
         eq(sprites(), {false, false, true})
         list:ShowList(3)
-        eq(dots.childCount, 3))");
+        eq(dots.childCount, 3)
+
+        -- A shorter list hides the dots it does not use, and a longer one shows them again.
+        local function shown()
+            local names = {}
+            for i = 0, 2 do names[i + 1] = dots:Find("icon" .. i).sceneObject.activeSelf end
+            return names
+        end
+        list:ShowList(2)
+        eq(shown(), {true, true, false})
+        list:ShowList(1)
+        eq(shown(), {false, false, false})
+        list:ShowList(3)
+        eq(shown(), {true, true, true}))");
 }
 
 TEST_F(ScrollListTest, ExpandableGroupsStackBelowTheLinesOfTheOpenGroupsBeforeThem) {
@@ -236,6 +249,26 @@ TEST_F(ScrollListTest, ExpandableGroupsStackBelowTheLinesOfTheOpenGroupsBeforeTh
         list:ShowList("1|1|1")
         eq({list:IsGroupOpen(1), list:IsGroupOpen(2)}, {false, true})
         eq(list.contentSize.y, 2 * 110 + 3 * 60))");
+}
+
+TEST_F(ScrollListTest, CellsThatScrollIntoAnExpandableListAnswerClicksAndBackgroundsKeepTheirAnchors) {
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 100, 250)
+        local header = image("Button", content, {0, 0, 100, 40})
+        header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+        -- A background stretched over its header.
+        local background = node("background", header, {0, 0, 0, 0})
+        background.transform.anchorMax = V2(1, 1)
+        list.m_IsExpand = true
+        clicks, onClick = named()
+        list:Init(onFill, onClick)
+        list:ShowList("30")
+        local stretched = cell("0"):GetComponent(Host.RectTransform):Find("background").rect
+        eq({stretched.width, stretched.height}, {100, 110 * 30 + 40}))");
+    // Cells 2 and 3 come into view; the pool has one cell, so cell 3 is a new one.
+    DragBy({150, 200}, {0, 220});
+    Click({150, 150});
+    Run(R"(eq(clicks, {"0 0-3 1 4"}))");
 }
 
 TEST_F(ScrollListTest, ATipsPanelOpensBelowTheClickedLineAndFollowsTheNextClick) {
@@ -335,6 +368,23 @@ TEST_F(ScrollListTest, AFillFunctionMayShowTheListAgainOrDestroyIt) {
         list:Init(function(cell, index) if index == 1 then Host.EngineObject.DestroyImmediate(list.sceneObject) end end)
         list:ShowList(4))");
     Frames(2);
+
+    // Shown again with every cell kept: the cells of the entries that the inner display dropped are pooled,
+    // not left on show.
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 500)
+        list:Init(onFill)
+        list:ShowList(5)
+        local again = true
+        list:Init(function(cell, index)
+            if index == 2 and again then again = false; list:ShowList(2) end
+        end)
+        list:ShowList(5)
+        local names = {}
+        for name in pairs(cells()) do names[#names + 1] = name end
+        table.sort(names)
+        eq(names, {"0", "1"})
+        eq(list.pooledCount, 3))");
 }
 
 }  // namespace
