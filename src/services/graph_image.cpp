@@ -39,8 +39,9 @@ bool GraphImage::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera
             RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, eventCamera);
         if (!local) return false;
         const Vector2 pivot = rect.pivot();
-        const int x = static_cast<int>(std::floor(local->x + pivot.x * rect.rect().width));
-        const int y = static_cast<int>(std::floor(local->y + pivot.y * rect.rect().height));
+        // Saturated: a point far off the image (a camera seeing its plane edge-on) is still a pixel.
+        const int x = SaturatingCast(std::floor(double(local->x) + pivot.x * rect.rect().width));
+        const int y = SaturatingCast(std::floor(double(local->y) + pivot.y * rect.rect().height));
         return m_texture->GetPixel(x, y).a > alpahThreshold;
     } catch (const std::exception& error) {
         Log::Warning(std::string("GraphImage exception:") + error.what());
