@@ -12,9 +12,12 @@ all:
 packages:
 	@tools/install-packages
 
+# The sample game: in a window when there is a display, else headless for ten seconds with a screenshot.
 run: packages
-	@$(call build,release,corvane)
-	@build/release/corvane --package sample
+	@$(call build,release,sample)
+	@if [ -n "$$DISPLAY" ]; then build/release/corvane --package build/release/sample/package; else \
+		build/release/corvane --package build/release/sample/package --headless --frames 600 \
+			--screenshot build/release/sample.png && echo "screenshot: build/release/sample.png"; fi
 
 test: test-release test-asan
 

@@ -1,0 +1,64 @@
+#include "base/files.h"
+#include "engine/scene/input.h"
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+/// The packed sample game, played headless from its start-up on.
+class SampleGameTest : public HostTest {
+protected:
+    void SetUp() override {
+        options.package = CORVANE_SAMPLE_PACKAGE;
+        HostTest::SetUp();
+        game->Launch();
+    }
+
+    void Click(Vector2 at) {
+        Input::Push({.kind = InputEvent::Kind::PointerMove, .position = at});
+        Input::Push({.kind = InputEvent::Kind::PointerDown, .position = at});
+        Frames(1);
+        Input::Push({.kind = InputEvent::Kind::PointerUp, .position = at});
+        Frames(1);
+    }
+};
+
+TEST_F(SampleGameTest, PlaysFromTheHallThroughTheSeaAndBackWithoutAnError) {
+    Frames(30);
+    Run(R"(
+        local Find = Host.SceneObject.Find
+        -- The recycling list keeps only the reefs in view as objects.
+        local list = Find("reefs"):GetComponent(Host.CircularScrollView.UICircularScrollView)
+        eq(list.m_MaxCount, 60)
+        eq(Find("content").transform.childCount < 12, true)
+        eq(Host.AssetBundleUtil.IsBundleLoaded("assets/dev/hall.bundle"), true)
+        eq(Host.AssetBundleUtil.IsBundleLoaded("assets/dev/common.bundle"), true))");
+
+    // The second card of the first row.
+    Click({610, 445});
+    Run(R"(
+        eq(Host.SceneObject.Find("Hall"), nil)
+        eq(Host.SceneObject.Find("reef"):GetComponent(Host.Text).text, "Coral Garden")
+        eq(Host.AssetBundleUtil.IsBundleLoaded("assets/dev/sea.bundle"), true))");
+    Click({640, 500});
+    EXPECT_TRUE(Eval<bool>("Host.SceneObject.Find('pearl') ~= nil"));
+
+    // Left alone, the cannon fires by itself until pearls are won, and the score is saved.
+    RunUntil("Host.PlayerPrefsExt.GetIntExt('score', 0) > 0");
+    Run("score = Host.PlayerPrefsExt.GetIntExt('score', 0)");
+    EXPECT_THAT(ReadFile(data / "preferences.json"), HasSubstr("score"));
+    Frames(120);
+
+    // The hall button restarts softly: a new environment, and the hall shows the saved score.
+    Run(R"(Host.SceneObject.Find("hall"):GetComponent(Host.Button).onClick:Invoke())");
+    RunUntil("Host.SceneObject.Find('Hall') ~= nil");
+    Run(R"(
+        eq(score, nil)
+        local text = Host.SceneObject.Find("score"):GetComponent(Host.Text).text
+        eq(tonumber(text:match("%d+")) == Host.PlayerPrefsExt.GetIntExt("score", 0), true))");
+    // Left alone, the hall dives by itself.
+    RunUntil("Host.SceneObject.Find('Sea') ~= nil");
+}
+
+}  // namespace
+}  // namespace corvane
