@@ -43,9 +43,18 @@ TEST_F(InterfaceTest, GameObjectEventCallsEachHandlerOnceAtDestruction) {
         events:AddExitHandler(twice)
         events:AddExitHandler(removed)
         events:RemoveExitHandler(removed)
-        Host.EngineObject.Destroy(owner))");
+        Host.EngineObject.Destroy(owner)
+
+        -- A failing handler ends the calls; its error goes to the log.
+        local other = Host.SceneObject("other"):AddComponent(Host.GameObjectEvent)
+        other:AddExitHandler(function() error("gone wrong") end)
+        other:AddExitHandler(function() note("after") end)
+        Host.EngineObject.Destroy(other.sceneObject))");
     Frames();
     Run(R"(eq(calls, {"twice"}))");
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_THAT(log[0], testing::HasSubstr("gone wrong"));
 }
 
 TEST_F(InterfaceTest, UIShow3DSizesItsPlaneToTheCamerasView) {
