@@ -172,7 +172,16 @@ TEST_F(ScrollListTest, FlipPagesEaseToThePageThatADragReaches) {
         eq(pages, {"1", "2", "3", "4"})
         list:ShowList(5)
         eq(list.m_ListPageValue, {0, 0.25, 0.5, 0.75, 1})
-        eq(cells()["3"], {300, 0}))");
+        eq(cells()["3"], {300, 0})
+        eq(pages, {"1", "2", "3", "4", "4"})
+        list:SetToPageIndex(1))");
+    Frames(120);
+    // Back on page 4 from page 1 is a change of page, though page 4 was the last that a drag reached.
+    DragBy({190, 150}, {-300, 0});
+    Frames(120);
+    Run(R"(
+        near(scroll.horizontalNormalizedPosition, 0.75)
+        eq(pages, {"1", "2", "3", "4", "4", "1", "4"}))");
 }
 
 TEST_F(ScrollListTest, FlipPageDotsFollowThePage) {
