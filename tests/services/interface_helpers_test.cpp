@@ -75,6 +75,8 @@ TEST_F(HyperlinkTest, ScriptsMayCallTheClickHandlerAndTheEarlierLinkWins) {
 
 TEST_F(InterfaceTest, GraphImageHitsOnlyWhereItsSpritesOwnPixelsAreOpaque) {
     Run(R"(
+        -- On a canvas of another density than the default.
+        canvas:GetComponent(Host.Canvas).referencePixelsPerUnit = 50
         -- A two-by-two sprite in the right half of a wider texture; the left half is opaque.
         local atlas = Host.Texture2D(4, 2)
         for x = 0, 1 do for y = 0, 1 do atlas:SetPixel(x, y, Host.Color(1, 1, 1, 1)) end end
