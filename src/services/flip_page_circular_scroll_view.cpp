@@ -12,6 +12,9 @@
 namespace corvane {
 
 void FlipPageCircularScrollView::ShowList(int count) {
+    // Fewer than none to a page would make pages beyond the entries, as many as the number says.
+    if (m_OnePageCount < 0)
+        throw Error("m_OnePageCount must be 0 or more, not " + std::to_string(m_OnePageCount));
     UICircularScrollView::ShowList(count);
     m_NavigationList.clear();
     m_AllPageCount = SaturatingCast(static_cast<double>(m_MaxCount) - m_OnePageCount);

@@ -352,6 +352,9 @@ TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
         fails("m_Row must be 1 or more", function() list:ShowList(3) end)
         list.m_Row = 1
         fails("cannot have -1 entries", function() list:ShowList(-1) end)
+        list.m_OnePageCount = -2147483648
+        fails("m_OnePageCount must be 0 or more", function() list:ShowList(3) end)
+        list.m_OnePageCount = 1
         list:ShowList(3)
         fails("no entry 4", function() list:UpdateCell(4) end)
         fails("no page 4", function() list:SetToPageIndex(4) end)
