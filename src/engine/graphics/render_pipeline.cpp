@@ -45,6 +45,11 @@ struct PipelineState {
     RenderContext* current = nullptr;
     int nesting = 0;
     Ref<Material> copyMaterial;
+    /// Lists that each frame fills anew, kept so that a frame allocates nothing once they have grown.
+    /// A frame takes them out while it runs, so a nested one makes its own.
+    std::vector<Camera*> cameras;
+    std::vector<Ref<Camera>> heldCameras;
+    std::vector<Ref<Renderer>> heldRenderers;
     Connection frame;
 };
 
@@ -481,7 +486,17 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
 void RenderPipeline::RenderFrame() {
     PipelineState& state = State();
     if (state.unavailable) return;
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*> cameras = std::move(state.cameras);
+    std::vector<Ref<Camera>> held = std::move(state.heldCameras);
+    std::vector<Ref<Renderer>> renderers = std::move(state.heldRenderers);
+    const ScopeExit keep([&] {
+        held.clear();
+        renderers.clear();
+        state.cameras = std::move(cameras);
+        state.heldCameras = std::move(held);
+        state.heldRenderers = std::move(renderers);
+    });
+    Camera::AllCamerasInto(cameras);
     if (cameras.empty() && !state.started) return;
     GpuDevice* device = nullptr;
     try {
@@ -501,7 +516,7 @@ void RenderPipeline::RenderFrame() {
     device->Clear(true, true, kBlack);
 
     state.beginContext.Emit(context, cameras);
-    std::vector<Ref<Camera>> held(cameras.begin(), cameras.end());
+    held.assign(cameras.begin(), cameras.end());
     for (const Ref<Camera>& camera : held) {
         if (Alive(camera.get()) && camera->isActiveAndEnabled()) RenderSingleCamera(context, *camera);
     }
@@ -509,7 +524,7 @@ void RenderPipeline::RenderFrame() {
     Camera::SetCurrent(nullptr);
 
     // Visibility events may destroy renderers: walk a held copy.
-    std::vector<Ref<Renderer>> renderers(Renderer::all().begin(), Renderer::all().end());
+    renderers.assign(Renderer::all().begin(), Renderer::all().end());
     for (const Ref<Renderer>& renderer : renderers) {
         if (!Alive(renderer.get())) continue;
         const bool seen = renderer->seenThisFrame;

@@ -353,5 +353,24 @@ TEST_F(PipelineTest, TexturesAndMaterialsLoadFromThePackageAndDraw) {
     EXPECT_EQ(static_cast<Texture2D*>(loaded.mainTexture())->GetPixel(0, 0), (Color{1, 0, 0, 1}));
 }
 
+TEST_F(PipelineTest, CamerasRenderByDepthAndThoseOfEqualDepthInTheOrderTheyWereEnabled) {
+    Run(R"(
+        camera.depth = 0
+        local function add(name, depth)
+            local added = Host.SceneObject(name):AddComponent(Host.Camera)
+            added.depth = depth
+            return added
+        end
+        add("b", 1)
+        add("c", -1)
+        add("d", 1)
+        add("e", 0).enabled = false
+        add("f", -1)
+        local names = {}
+        for i, each in ipairs(Host.Camera.allCameras) do names[i] = each.sceneObject.name end
+        eq(names, {"c", "f", "eye", "b", "d"})
+        eq(Host.Camera.allCamerasCount, 5))");
+}
+
 }  // namespace
 }  // namespace corvane
