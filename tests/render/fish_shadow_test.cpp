@@ -108,6 +108,16 @@ void main() { fragColor = vec4(1.0); }
     Run(R"(
         local cache = pass.SkeletalMaterialCache
         eq({#cache, cache[1] == first[1], cache[2] == first[2], cache[1].mainTexture.width}, {3, true, true, 2})
+        -- A slot that a script empties or destroys gets a new clone.
+        Host.EngineObject.DestroyImmediate(cache[2])
+        cache[3] = nil
+        fishes[1].enabled = true)");
+    Frames(1);
+    Run(R"(
+        local cache = pass.SkeletalMaterialCache
+        eq({#cache, cache[1] == first[1], cache[2] == first[2], cache[3] == first[3]}, {3, true, false, false})
+        eq({cache[2].mainTexture.width, cache[3].mainTexture.width}, {2, 3})
+        first = {cache[1], cache[2], cache[3]}
         Host.FishShadowRenderPassFeature.ClearInstance()
         eq({#pass.SkeletalMaterialCache, pass.OverrideMaterial, pass.ShadowGameobject}, {0, nil, nil})
         for i = 1, 3 do fails("destroyed", function() return first[i].shader end) end
