@@ -56,6 +56,19 @@ TEST_F(SampleGameTest, PlaysFromTheHallThroughTheSeaAndBackWithoutAnError) {
         eq(score, nil)
         local text = Host.SceneObject.Find("score"):GetComponent(Host.Text).text
         eq(tonumber(text:match("%d+")) == Host.PlayerPrefsExt.GetIntExt("score", 0), true))");
+    // The link text: "Start over" forgets the score.
+    Run(R"(
+        local link = Host.SceneObject.Find("links")
+        local text = link:GetComponent(Host.HyperlinkText)
+        local _ = text.vertexCount  -- lays the text out
+        local box = text.m_HrefInfos[2].boxes[1]
+        eq(text.m_HrefInfos[2].name, "reset")
+        spot = link.transform.position + Host.Vector3(box.x + box.width / 2, box.y + box.height / 2, 0))");
+    Click({Eval<float>("spot.x"), Eval<float>("spot.y")});
+    Run(R"(
+        eq(Host.PlayerPrefsExt.GetIntExt("score", -1), 0)
+        eq(Host.SceneObject.Find("score"):GetComponent(Host.Text).text, "Pearls collected: 0"))");
+
     // Left alone, the hall dives by itself.
     RunUntil("Host.SceneObject.Find('Sea') ~= nil");
 }
