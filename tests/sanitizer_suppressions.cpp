@@ -26,3 +26,9 @@ extern "C" int dlclose(void*) {
     return 0;
 }
 #endif
+
+// The leak check's walk of dynamic thread-local storage trips over the entries that the GL driver's modules
+// leave behind; thread-local storage is not where the host keeps anything that could leak.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}

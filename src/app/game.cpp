@@ -56,7 +56,7 @@ Api& DeclareTypes() {
              {DeclareMathApi, DeclareSceneApi, DeclareAssetsApi, DeclareAnimationApi, DeclareGraphicsApi,
               DeclareUiApi, DeclarePhysicsApi, DeclareParticlesApi, DeclareCryptoApi, DeclareNetApi,
               DeclarePlatformApi, DeclareRenderApi, DeclareContentApi, DeclareServicesApi, DeclareFishApi,
-              DeclareDesktopApi, DeclareHostApi}) {
+              DeclareDesktopApi, DeclareHostApi, DeclareTypeTable}) {
             declare(all);
         }
         return all;
