@@ -43,6 +43,9 @@ void BuildFish(BenchGame& game, int count) {
             end
         end)");
     LuaFunctionRef(game.Run("return build")).Call(count);
+    // The fish keep the camera as their own and as the main one; switched off, it draws nothing, so that
+    // a frame is the fish's alone.
+    game.Run("Host.SceneObject.Find('camera'):GetComponent(Host.Camera).enabled = false");
 }
 
 /// The time of one frame divided among its fish.
@@ -68,7 +71,7 @@ void FlatFish(benchmark::State& state) {
     const int count = state.range(0);
     BenchGame game;
     BuildFish(game, 1);
-    const Camera& camera = *Camera::main();
+    const Camera& camera = *SceneObject::Find("camera")->GetComponent<Camera>();
     struct Arrays {
         std::vector<Vector3> p0, p1, p2, p3, previous, position, marker, hitCenter;
         std::vector<Vector2> hitSize;

@@ -98,8 +98,8 @@ void EveryFeature(benchmark::State& state) {
 BENCHMARK(EveryFeature)->Unit(benchmark::kMillisecond);
 
 const ZeroTarget kZeros[] = {
-    {"GL objects made in a frame with every feature on, after warm-up", "EveryFeature", "gl objects"},
-    {"Shaders compiled in a frame with every feature on, after warm-up", "EveryFeature", "programs"},
+    {"GL objects made by a warm frame with every render feature", "EveryFeature", "gl objects"},
+    {"Shaders compiled by a warm frame with every render feature", "EveryFeature", "programs"},
 };
 
 }  // namespace

@@ -8,6 +8,9 @@ add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers)
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
     # GCC 12 sees overlapping copies in plain std::string concatenation.
     add_compile_options(-Wno-restrict)
+elseif(CMAKE_CXX_COMPILER_ID STREQUAL Clang)
+    # A component's own Update(float) or Init(...) hides the base's on purpose, as GCC's -Wall allows.
+    add_compile_options(-Wno-overloaded-virtual)
 endif()
 
 set(CORVANE_SANITIZERS "" CACHE STRING "Sanitizers to build with, as for -fsanitize=")

@@ -1,4 +1,6 @@
 #shader Hidden/CustomBloom
+#default _PostExposure 1
+#default _SampleScale 1
 // The bloom pyramid's six passes. Every draw reads _SourceTexture; the upsample and the composite also
 // read _BloomTex. Pass 0 keeps what is brighter than the threshold curve _Curv (threshold, knee, knee
 // gain), 1 and 2 go down a level, 3 goes up one, 4 lays the bloom over the scene copy with exposure,

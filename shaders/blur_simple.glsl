@@ -1,4 +1,5 @@
 #shader Hidden/SimpleBlur
+#default _BlurSize 1
 // A separable Gaussian blur of _SourceTexture: pass 0 across, pass 1 down, _BlurSize texels a step.
 uniform sampler2D _SourceTexture;
 uniform vec4 _SourceTexture_TexelSize;

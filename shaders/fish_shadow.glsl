@@ -1,8 +1,9 @@
 #shader Custom/FishShadow
+#default _ShadowColor 0 0 0 0.5
+#default _ShadowOffset 0.3 -0.3 0.5 0
 #tags Queue=Geometry RenderType=Transparent
-// The fish shadow pass's material: the fish's silhouette pushed by _ShadowOffset (world units; (0.3,
-// -0.3, 0.5) when unset) and drawn in _ShadowColor ((0, 0, 0, 0.5) when unset), its alpha masked by
-// _MainTex, which the pass sets to each skeletal fish's own texture.
+// The fish shadow pass's material: the fish's silhouette pushed by _ShadowOffset (world units) and drawn
+// in _ShadowColor, its alpha masked by _MainTex, which the pass sets to each skeletal fish's own texture.
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
 uniform sampler2D _MainTex;
@@ -16,17 +17,15 @@ layout(location = 0) in vec3 in_position;
 layout(location = 2) in vec2 in_uv;
 out vec2 uv;
 void main() {
-    vec3 offset = _ShadowOffset == vec4(0.0) ? vec3(0.3, -0.3, 0.5) : _ShadowOffset.xyz;
     vec4 world = _ObjectToWorld * vec4(in_position, 1.0);
-    gl_Position = _MatrixVP * vec4(world.xyz + offset, 1.0);
+    gl_Position = _MatrixVP * vec4(world.xyz + _ShadowOffset.xyz, 1.0);
     uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 }
 #fragment
 in vec2 uv;
 out vec4 fragColor;
 void main() {
-    vec4 tint = _ShadowColor == vec4(0.0) ? vec4(0.0, 0.0, 0.0, 0.5) : _ShadowColor;
     float mask = texture(_MainTex, uv).a;
     if (mask < 0.1) discard;
-    fragColor = vec4(tint.rgb, tint.a * mask);
+    fragColor = vec4(_ShadowColor.rgb, _ShadowColor.a * mask);
 }

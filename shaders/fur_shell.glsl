@@ -1,4 +1,7 @@
 #shader Custom/FurShell
+#default _Color 1 1 1 1
+#default _FurLength 0.05
+#default _FurDensity 64
 #tags Queue=Transparent RenderType=Transparent
 // One fur shell of the fur pass, which draws the mesh once per shell with _MessageOffset =
 // (shell fraction, previous fraction, u, v). Each shell is pushed out along the normal by its fraction of
@@ -19,8 +22,7 @@ layout(location = 1) in vec3 in_normal;
 layout(location = 2) in vec2 in_uv;
 out vec2 uv;
 void main() {
-    float length = _FurLength > 0.0 ? _FurLength : 0.05;
-    vec3 position = in_position + in_normal * _MessageOffset.x * length;
+    vec3 position = in_position + in_normal * _MessageOffset.x * _FurLength;
     gl_Position = _MatrixVP * (_ObjectToWorld * vec4(position, 1.0));
     uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
 }
@@ -32,10 +34,9 @@ float strand(vec2 at) {
     return fract(sin(dot(cell, vec2(12.9898, 78.233))) * 43758.5453);
 }
 void main() {
-    float density = _FurDensity > 0.0 ? _FurDensity : 64.0;
     float height = _MessageOffset.x;
-    if (strand(uv * density) < height * 0.95) discard;
-    vec4 color = texture(_MainTex, uv) * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    if (strand(uv * _FurDensity) < height * 0.95) discard;
+    vec4 color = texture(_MainTex, uv) * _Color;
     float occlusion = mix(0.55, 1.0, _MessageOffset.y);
     float fade = clamp(1.0 - height * height, 0.0, 1.0);
     fragColor = vec4(color.rgb * occlusion, color.a * fade);

@@ -1,4 +1,7 @@
 #shader Custom/Hair
+#default _Color 1 1 1 1
+#default _SpecColor 0.4 0.4 0.4 1
+#default _Gloss 32
 #tags Queue=Transparent RenderType=Transparent
 // Hair for the hair pass: lit by the main light, with a highlight that runs along the strands (the
 // mesh's v direction, shifted by _HairShift) instead of around a point.
@@ -35,17 +38,17 @@ in vec3 worldPos;
 in vec3 normal;
 out vec4 fragColor;
 void main() {
-    vec4 base = texture(_MainTex, uv) * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    vec4 base = texture(_MainTex, uv) * _Color;
     vec3 n = length(normal) > 0.0 ? normalize(normal) : vec3(0.0, 1.0, 0.0);
     vec3 l = normalize(_MainLightDirection.xyz);
     vec3 v = normalize(_WorldSpaceCameraPos - worldPos);
     vec3 strand = normalize(cross(n, vec3(1.0, 0.0, 0.0)) + n * _HairShift + vec3(1e-4));
     vec3 h = normalize(l + v);
     float along = dot(strand, h);
-    float highlight = pow(sqrt(max(1.0 - along * along, 0.0)), _Gloss > 0.0 ? _Gloss : 32.0);
+    float highlight = pow(sqrt(max(1.0 - along * along, 0.0)), _Gloss);
     vec3 light = _MainLightColor.rgb;
     // Some ambient light, so that hair never goes black on its unlit side.
     vec3 diffuse = vec3(0.4) + 0.6 * max(dot(n, l), 0.0) * light;
-    vec3 spec = (_SpecColor == vec4(0.0) ? vec3(0.4) : _SpecColor.rgb) * highlight;
+    vec3 spec = _SpecColor.rgb * highlight;
     fragColor = vec4(base.rgb * diffuse + spec * light, base.a);
 }

@@ -1,4 +1,5 @@
 #shader Custom/MirrorSurface
+#default _Color 1 1 1 1
 #tags Queue=Geometry RenderType=Opaque
 // A reflecting plane: it shows the planar reflection's texture (_MirrorReflectTex, or the blurred image
 // _BlurTex with _MIRROR_BLUR) at each texel's place on the screen, mixed with its own _MainTex times

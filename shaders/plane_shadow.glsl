@@ -1,8 +1,9 @@
 #shader Custom/CustomShadowPlane
+#default _ShadowColor 0 0 0 0.5
 #tags Queue=Transparent RenderType=Transparent
 // A flat shadow of its mesh on the horizontal plane at height _PlanWorldSpacePosY, cast along the main
-// light, in _ShadowColor ((0, 0, 0, 0.5) when unset). Give it as a renderer's second material so that the
-// mesh draws once itself and once as its shadow; it draws nothing until _OpenShadow is 1.
+// light, in _ShadowColor. Give it as a renderer's second material so that the mesh draws once itself and
+// once as its shadow; it draws nothing until _OpenShadow is 1.
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
 uniform vec4 _MainLightDirection;
@@ -26,5 +27,5 @@ void main() {
 out vec4 fragColor;
 void main() {
     if (_OpenShadow != 1) discard;
-    fragColor = _ShadowColor == vec4(0.0) ? vec4(0.0, 0.0, 0.0, 0.5) : _ShadowColor;
+    fragColor = _ShadowColor;
 }

@@ -1,8 +1,10 @@
 #shader Custom/FishShadowReceiver
+#default _Color 1 1 1 1
+#default _ShadowStrength 0.6
 #tags Queue=Geometry RenderType=Opaque
 // A surface among the fish-light shadow's renderers: its material carries the depth texture (_DyShadow),
 // the bias and the rows of the light's view-projection (_LightDyVP0 to 3). Shadowed texels keep
-// 1 - _ShadowStrength of their colour (0.4 when the strength is unset).
+// 1 - _ShadowStrength of their colour.
 #keywords _GLOBALRECEIVESHADOW_ON
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
@@ -53,10 +55,9 @@ float shadowed() {
     return sum / 9.0;
 }
 void main() {
-    vec4 color = texture(_MainTex, uv) * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    vec4 color = texture(_MainTex, uv) * _Color;
 #ifdef _GLOBALRECEIVESHADOW_ON
-    float strength = _ShadowStrength > 0.0 ? _ShadowStrength : 0.6;
-    color.rgb *= 1.0 - strength * shadowed();
+    color.rgb *= 1.0 - _ShadowStrength * shadowed();
 #endif
     fragColor = color;
 }

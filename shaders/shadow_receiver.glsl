@@ -1,8 +1,9 @@
 #shader Custom/ShadowReceiver
+#default _Color 1 1 1 1
+#default _ShadowStrength 0.6
 #tags Queue=Geometry RenderType=Opaque
 // A surface that takes the light-box shadow of the whole scene: the depth texture, the light's
-// view-projection and the bias are globals. Shadowed texels keep 1 - _ShadowStrength of their colour
-// (0.4 when the strength is unset).
+// view-projection and the bias are globals. Shadowed texels keep 1 - _ShadowStrength of their colour.
 #keywords _GLOBALRECEIVESHADOW_ON
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
@@ -48,10 +49,9 @@ float shadowed(sampler2D depthTex, vec4 texelSize, mat4 lightVP, float bias) {
     return sum / 9.0;
 }
 void main() {
-    vec4 color = texture(_MainTex, uv) * (_Color == vec4(0.0) ? vec4(1.0) : _Color);
+    vec4 color = texture(_MainTex, uv) * _Color;
 #ifdef _GLOBALRECEIVESHADOW_ON
-    float strength = _ShadowStrength > 0.0 ? _ShadowStrength : 0.6;
-    color.rgb *= 1.0 - strength * shadowed(_ShadowDepthTex, _ShadowDepthTex_TexelSize, _LightVP, _Bias);
+    color.rgb *= 1.0 - _ShadowStrength * shadowed(_ShadowDepthTex, _ShadowDepthTex_TexelSize, _LightVP, _Bias);
 #endif
     fragColor = color;
 }

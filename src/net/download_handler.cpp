@@ -37,8 +37,8 @@ bool HttpDownloadHandler::ReceiveData(const std::string& buffer, int dataLength)
     TotoalReceive =
         static_cast<int32_t>(static_cast<uint32_t>(TotoalReceive) + static_cast<uint32_t>(dataLength));
     if (!eventHandler_) return true;
-    return eventHandler_.CallReturning("tran", buffer.substr(0, length), dataLength, contentLength_)
-        .IsTruthy();
+    // The whole receive buffer, as the engine filled it: only its first `dataLength` bytes are this piece.
+    return eventHandler_.CallReturning("tran", buffer, dataLength, contentLength_).IsTruthy();
 }
 
 void HttpDownloadHandler::CompleteContent() {

@@ -62,15 +62,18 @@ struct FastArgument<P> {
 template <class P>
 requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct FastArgument<P> {
     using Integer =
-        std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
+        typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
     using Limits = std::numeric_limits<Integer>;
     static constexpr bool kSupported = true;
     static constexpr FastParameter kParameter{FastParameter::Kind::Number};
 
     bool From(const FastSlot& slot) {
         // 64-bit parameters also take cdata beyond 2^53, which only the long road reads.
-        constexpr double kMin = sizeof(Integer) < 8 ? Limits::min() : Limits::is_signed ? -0x1p53 : 0;
-        constexpr double kMax = sizeof(Integer) < 8 ? Limits::max() : 0x1p53;
+        constexpr bool kNarrow = sizeof(Integer) < 8;
+        constexpr double kMin = kNarrow             ? static_cast<double>(Limits::min())
+                                : Limits::is_signed ? -0x1p53
+                                                    : 0;
+        constexpr double kMax = kNarrow ? static_cast<double>(Limits::max()) : 0x1p53;
         if (!(slot.number >= kMin && slot.number <= kMax)) return false;
         const auto integer = static_cast<Integer>(slot.number);
         value = static_cast<P>(integer);

@@ -120,7 +120,7 @@ private:
     }
 
     std::map<std::string, proto::FileDescriptorProto> files_;
-    // In this order, so that each goes before what it refers to.
+    // In this order, so that each is destroyed before what it refers to.
     std::unique_ptr<proto::SimpleDescriptorDatabase> database_;
     std::unique_ptr<proto::MergedDescriptorDatabase> merged_;
     std::unique_ptr<proto::DescriptorPool> pool_;

@@ -1,4 +1,5 @@
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/selectable.h"
 #include "script/api.h"
 #include "services/api_topics.h"
@@ -80,6 +81,8 @@ void DeclareGameObjectExtend(Api& api) {
         .Extension<X::AddComponent_RectTransform>("AddComponent_RectTransform")
         .Extension<X::GetComponent_CanvasScaler>("GetComponent_CanvasScaler")
         .Extension<X::AddComponent_CanvasScaler>("AddComponent_CanvasScaler")
+        .Extension<X::GetComponent_CanvasRenderer>("GetComponent_CanvasRenderer")
+        .Extension<X::AddComponent_CanvasRenderer>("AddComponent_CanvasRenderer")
         .Extension<X::GetTag>("GetTag")
         .Extension<X::SetTag>("SetTag")
         .Extension<X::GetStringTag>("GetStringTag")
@@ -91,7 +94,8 @@ void DeclareGameObjectExtend(Api& api) {
 
     api.StaticClass("ComponentExtend")
         .Extension<ComponentExtend::GetComponent_RectTransform>("GetComponent_RectTransform")
-        .Extension<ComponentExtend::GetComponent_CanvasScaler>("GetComponent_CanvasScaler");
+        .Extension<ComponentExtend::GetComponent_CanvasScaler>("GetComponent_CanvasScaler")
+        .Extension<ComponentExtend::GetComponent_CanvasRenderer>("GetComponent_CanvasRenderer");
 
     api.StaticClass("ButtonExtend")
         .Extension<ButtonExtend::SetHighlightedState>("SetHighlightedState")

@@ -5,6 +5,7 @@
 #include "engine/scene/cloning.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "script/script_env.h"
@@ -319,6 +320,15 @@ CanvasScaler* GameObjectExtend::AddComponent_CanvasScaler(SceneObject& object) {
     return &object.AddComponent<CanvasScaler>();
 }
 
+CanvasRenderer* GameObjectExtend::GetComponent_CanvasRenderer(SceneObject& object) {
+    CanvasRenderer* renderer = object.GetComponent<CanvasRenderer>();
+    return Alive(renderer) ? renderer : nullptr;
+}
+
+CanvasRenderer* GameObjectExtend::AddComponent_CanvasRenderer(SceneObject& object) {
+    return &object.AddComponent<CanvasRenderer>();
+}
+
 int GameObjectExtend::GetTag(SceneObject& object) {
     const CustomDataSet* set = GetCustomDataSet(object);
     const CustomData* slot = set ? set->GetCustomData(kTagKey) : nullptr;
@@ -366,6 +376,10 @@ RectTransform* ComponentExtend::GetComponent_RectTransform(SceneComponent& compo
 
 CanvasScaler* ComponentExtend::GetComponent_CanvasScaler(SceneComponent& component) {
     return GameObjectExtend::GetComponent_CanvasScaler(component.sceneObject());
+}
+
+CanvasRenderer* ComponentExtend::GetComponent_CanvasRenderer(SceneComponent& component) {
+    return GameObjectExtend::GetComponent_CanvasRenderer(component.sceneObject());
 }
 
 namespace {

@@ -8,6 +8,7 @@
 namespace corvane {
 
 class Button;
+class CanvasRenderer;
 class CanvasScaler;
 class CustomData;
 class CustomDataSet;
@@ -96,6 +97,8 @@ public:
     static RectTransform* AddComponent_RectTransform(SceneObject& object);
     static CanvasScaler* GetComponent_CanvasScaler(SceneObject& object);
     static CanvasScaler* AddComponent_CanvasScaler(SceneObject& object);
+    static CanvasRenderer* GetComponent_CanvasRenderer(SceneObject& object);
+    static CanvasRenderer* AddComponent_CanvasRenderer(SceneObject& object);
 
     // The "Tag" entry of the object's data, as a number or as a text; the two share one slot.
     /// Rounded half to even; beyond 32 bits it saturates.
@@ -114,6 +117,7 @@ class ComponentExtend {
 public:
     static RectTransform* GetComponent_RectTransform(SceneComponent& component);
     static CanvasScaler* GetComponent_CanvasScaler(SceneComponent& component);
+    static CanvasRenderer* GetComponent_CanvasRenderer(SceneComponent& component);
 };
 
 /// Shows a button's state sprites on its target image, without changing the button's own state. Nothing

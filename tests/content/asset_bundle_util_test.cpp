@@ -103,6 +103,25 @@ TEST_F(BundleTest, LoadsDependenciesFromTheRootManifestInOrder) {
     EXPECT_THAT(TakeLog(), Contains("[info] UnloadBundles:CountCount=2"));
 }
 
+TEST_F(BundleTest, LoadsABundleOnceByItsFullPathWithTheConfigOfItsRelativePath) {
+    PackBundle("assets/dev/shifted.bundle", {{"Assets/a.txt", "shifted"}}, 16);
+    WriteData("assets/dev/shifted.bundle", ReadFile(package / "assets/dev/shifted.bundle"));
+    WriteInfo(R"("assets/dev/shifted.bundle": {"encrypt": "obfuscate", "offset": 16})",
+              R"("Assets/a.txt": "assets/dev/shifted.bundle")");
+    Run(R"(
+        local full = Host.FileUtil.ExternalFullPath("assets/dev/shifted.bundle")
+        local bundle = Util.LoadBundleOnce(full)
+        eq({bundle:LoadAsset("Assets/a.txt").text, Util.GetLoadedBundleCount()}, {"shifted", 0})
+        eq({Util.TryGetBundle("Assets/a.txt")}, {false, nil})
+        eq({Util.IsExistInBundle(bundle, "Assets/a.txt"), Util.IsExistInBundle(bundle, "Assets/b.txt")}, {true, false})
+        eq(Util.LoadBundleOnce(nil), nil)
+        bundle:Unload(true)
+        eq(Util.IsExistInBundle(bundle, "Assets/a.txt"), false)
+
+        local registered = Util.Load("assets/dev/shifted.bundle")
+        eq({Util.TryGetBundle("Assets/a.txt")}, {true, registered}))");
+}
+
 TEST_F(BundleTest, AsynchronousLoadsCompleteInALaterFrame) {
     PackBundle("assets/a.bundle", {{"Assets/a.txt", "a"}, {"Assets/b.json", "{}"}});
     WriteInfo(R"("assets/a.bundle": {"encrypt": "obfuscate", "offset": 0})",
@@ -183,7 +202,18 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
         local Sprites = Host.SpriteAtlasManager
         eq(Sprites.RemoveInvalidSpriteFrames(), 1)
         eq(Sprites.RemoveSpriteFramesFromFileByPattern("TWO"), 1)
-        fails("", Sprites.GetSpriteFilesInCacheByPattern, "("))");
+        fails("", Sprites.GetSpriteFilesInCacheByPattern, "(")
+
+        -- Asynchronously: a missing bundle answers at once and caches nothing; a found one answers later.
+        calls, note = recorder()
+        Sprites.AddSpriteFramesWithFile("Assets/none.atlas", true, note)
+        Sprites.AddSpriteFramesWithFile("Assets/two.atlas", true, note)
+        eq({calls, Sprites.GetSpriteFilesInCache()}, {{"Assets/none.atlas"}, {}}))");
+    RunUntil("#calls == 2");
+    Run(R"(
+        eq(calls[2], "Assets/two.atlas")
+        eq({Host.SpriteAtlasManager.GetSpriteFilesInCache(), Host.SpriteAtlasManager.GetSprite("gem") ~= nil},
+           {{"Assets/two.atlas"}, true}))");
     EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/none.bundle"));
 }
 

@@ -44,7 +44,8 @@ TEST_F(DownloadHandlerTest, ReportsTheLengthEachPieceAndTheEnd) {
         eq(events[#events], {"complete", 5000, 5000, 5000})
         local sum = 0
         for i = 2, #events - 1 do
-            eq({events[i][1], events[i][2] == events[i][3], events[i][3] <= 512, events[i][4]}, {"tran", true, true, 5000})
+            -- The whole receive buffer comes each time; the piece is its first n bytes.
+            eq({events[i][1], events[i][2], events[i][3] <= 512, events[i][4]}, {"tran", 512, true, 5000})
             sum = sum + events[i][3]
         end
         eq({sum, handler.TotoalReceive, #handler.data, request.responseCode, request.error}, {5000, 5000, 5000, 200, ""})

@@ -186,5 +186,27 @@ TEST_F(AabbShadowTest, PlaneHeightGoesToTheCustomShadowMaterials) {
     Run(R"(eq(shadowed:GetFloat("_PlanWorldSpacePosY"), 2))");
 }
 
+TEST_F(AabbShadowTest, APlaneShadowMaterialFlattensItsMeshOntoThePlane) {
+    Run(R"(
+        lightObject.transform.eulerAngles = Host.Vector3(90, 0, 0)
+        camera.sceneObject.transform.position = Host.Vector3(0, 3, -6)
+        camera.sceneObject.transform.eulerAngles = Host.Vector3(20, 0, 0)
+        local caster = floor("caster", Host.Color(1, 0, 0, 1), 2)
+        caster.sceneObject.transform.position = Host.Vector3(0, 2, 0)
+        shadow = Host.Material(Host.Shader.Find("Custom/CustomShadowPlane"))
+        shadow:SetFloat("_PlanWorldSpacePosY", 0)
+        caster.sharedMaterials = {caster.sharedMaterial, shadow}
+        function under()
+            local at = camera:WorldToScreenPoint(Host.Vector3(0, 0, 0))
+            return rgb(pixel(math.floor(at.x), math.floor(at.y)))
+        end)");
+    Frames(1);
+    Run(R"(
+        near(under(), Host.Vector3(0, 0, 1), 0.02)
+        shadow:SetInt("_OpenShadow", 1))");
+    Frames(1);
+    Run("near(under(), Host.Vector3(0, 0, 0.5), 0.02)");
+}
+
 }  // namespace
 }  // namespace corvane

@@ -45,6 +45,16 @@ TEST_F(FishShadowTest, DrawsTheShadowOfEachCasterThatIsShownOnTheLayersAndCasts)
         Run(std::string("near(rgb(pixel(830, 360)), Host.Vector3(0, 0, ") + (shadowed ? "0.5" : "1") +
             "), 0.02)");
     }
+    // Cameras that render into textures get the shadow too.
+    Run(R"(
+        pass.OverrideMaterial = shadowMaterial
+        local other = Host.SceneObject("other"):AddComponent(Host.Camera)
+        other.clearFlags, other.backgroundColor = Host.CameraClearFlags.SolidColor, Host.Color(0, 0, 1, 1)
+        other.sceneObject.transform.position = Host.Vector3(0, 0, -5)
+        other.targetTexture = Host.RenderTexture(640, 360, 24)
+        target = other.targetTexture)");
+    Frames(1);
+    Run("near(rgb(pixel(415, 180, target)), Host.Vector3(0, 0, 0.5), 0.02)");
     Run("pass.ShadowGameobject, pass.OverrideMaterial, pass.LayerMask = root, shadowMaterial, 0");
     Frames(1);
     Run("near(rgb(pixel(830, 360)), Host.Vector3(0, 0, 1), 0.02)");

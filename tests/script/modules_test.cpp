@@ -105,6 +105,28 @@ TEST_F(ModulesTest, ProtocolBuffersRoundTripEveryKindOfField) {
            pb.encode("game.Player", {items = {c = 3, a = 1, b = 2}})))");
 }
 
+TEST_F(ModulesTest, ProtocolBuffersOfTheOlderSyntaxKeepPresence) {
+    schema.Write("legacy.proto", R"(
+        syntax = "proto2";
+        package legacy;
+        message Item {
+            required int32 id = 1;
+            optional string label = 2 [default = "none"];
+            repeated int32 packed = 3 [packed = true];
+            repeated int32 plain = 4;
+            optional group Extra = 5 { optional int32 weight = 6; }
+        })");
+    Protoc("--descriptor_set_out=legacy.desc legacy.proto");
+    ScriptEnv::Current()->Globals().Set("descriptor", ReadFile(schema / "legacy.desc"));
+    Run(R"(
+        local pb = require("pb")
+        pb.load(descriptor)
+        local bytes = pb.encode("legacy.Item", {id = 0, packed = {1, 2}, plain = {3}, extra = {weight = 4}})
+        eq(bytes, "\8\0\26\2\1\2\32\3\43\48\4\44")
+        eq(pb.decode("legacy.Item", bytes), {id = 0, packed = {1, 2}, plain = {3}, extra = {weight = 4}})
+        eq(pb.decode("legacy.Item", ""), {packed = {}, plain = {}}))");
+}
+
 TEST_F(ModulesTest, ProtocolBuffersAgreeWithTheReferenceEncoder) {
     LoadSchema();
     schema.Write(

@@ -15,10 +15,10 @@ protected:
         Run(R"(
             H, Object, Vector2, Vector3 = Host, Host.SceneObject, Host.Vector2, Host.Vector3
             -- Objects from a nested table: {name, children...}.
-            function tree(spec, parent)
-                local object = Object(spec[1])
+            function tree(shape, parent)
+                local object = Object(shape[1])
                 if parent then object.transform:SetParent(parent.transform, false) end
-                for i = 2, #spec do tree(spec[i], object) end
+                for i = 2, #shape do tree(shape[i], object) end
                 return object
             end)");
     }

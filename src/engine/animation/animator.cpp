@@ -275,10 +275,11 @@ bool Animator::Intact() const {
     return Alive(this) && controller_ == bound_;
 }
 
+// Takes its own list, since the callbacks may change the controller's.
 template <class Raise>
-bool Animator::RaiseOn(const std::vector<Ref<StateMachineBehaviour>>& templates, Raise raise) {
+bool Animator::RaiseOn(std::vector<Ref<StateMachineBehaviour>> templates, Raise raise) {
     const unsigned generation = generation_;
-    for (const auto& original : std::vector(templates)) {
+    for (const auto& original : templates) {
         const auto copy = copies_.find(original.get());
         if (copy == copies_.end()) continue;
         const Ref<StateMachineBehaviour> behaviour = copy->second;
@@ -345,8 +346,8 @@ void Animator::StepLayer(int index, float deltaTime) {
     }
 
     const Ref<AnimatorStateMachine> root = layers_[index].layer->stateMachine;
-    for (const auto& transitions : {root->anyStateTransitions, state->transitions}) {
-        for (const auto& transition : transitions) {
+    for (const auto* transitions : {&root->anyStateTransitions, &state->transitions}) {
+        for (const auto& transition : *transitions) {
             if (transition && Holds(*transition, layers_[index])) {
                 Transit(index, *transition);
                 return;

@@ -76,7 +76,7 @@ private:
     bool Intact() const;
 
     template <class Raise>
-    bool RaiseOn(const std::vector<Ref<StateMachineBehaviour>>& templates, Raise raise);
+    bool RaiseOn(std::vector<Ref<StateMachineBehaviour>> templates, Raise raise);
 
     Ref<AnimatorController> controller_;
     Ref<AnimatorController> bound_;

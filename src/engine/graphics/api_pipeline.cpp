@@ -49,6 +49,8 @@ void DeclarePipelineApi(Api& api) {
         .StaticProperty<RenderPipeline::rendererData, RenderPipeline::SetRendererData>("rendererData")
         .Static("SaveScreenshot", [](const std::string& path) { RenderPipeline::SaveScreenshot(path); });
 
+    api.StaticClass("Graphics").Static<Graphics::Blit>("Blit", Default(-1));
+
     api.Class<CommandBuffer>("CommandBuffer").Field<&CommandBuffer::name>("name");
 
     api.Class<VolumeParameter>("VolumeParameter").Field<&VolumeParameter::overrideState>("overrideState");

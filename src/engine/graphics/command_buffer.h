@@ -104,6 +104,7 @@ public:
     /// Draws one submesh of a renderer with a material pass (-1: every pass).
     void DrawRenderer(Renderer* renderer, Material* material, int submesh = 0, int pass = -1);
     void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int submesh = 0, int pass = 0);
+    /// Marks a profiling scope for tools; drawing is the same without.
     void BeginSample(const std::string& name);
     void EndSample(const std::string& name);
     /// A command of its own, for what the list above lacks.

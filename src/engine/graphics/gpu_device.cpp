@@ -669,6 +669,9 @@ private:
             dynamic_cast<RenderTexture*>(&texture) && FormatOf(static_cast<RenderTexture&>(texture)).integer;
         const bool mips = dynamic_cast<Texture2D*>(&texture) && static_cast<Texture2D&>(texture).mipmap();
         const bool point = texture.filterMode == FilterMode::Point || integer;
+        const int sampling = int(texture.filterMode) * 8 + int(texture.wrapMode) * 2 + integer;
+        if (texture.gpuSampling == sampling) return;
+        texture.gpuSampling = sampling;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         point
@@ -687,6 +690,7 @@ private:
         if (image.gpu.id && image.gpu.version == image.version()) return;
         if (!image.gpu.id) {
             glGenTextures(1, &image.gpu.id);
+            image.gpuSampling = -1;
             ++created_;
         }
         glBindTexture(GL_TEXTURE_2D, image.gpu.id);
@@ -724,6 +728,7 @@ private:
         }
         const TargetFormat format = FormatOf(target);
         glGenTextures(1, &target.gpu.id);
+        target.gpuSampling = -1;
         glBindTexture(GL_TEXTURE_2D, target.gpu.id);
         glTexImage2D(GL_TEXTURE_2D, 0, format.internal, target.width(), target.height(), 0, format.format,
                      format.type, nullptr);
@@ -810,7 +815,8 @@ private:
     Ref<Material> errorMaterial_;
     Ref<Texture2D> white_;
     Ref<RenderTexture> screen_;
-    RenderTexture* target_ = nullptr;
+    // Held: a temporary target may leave the pool while it is still bound.
+    Ref<RenderTexture> target_;
     bool targetIsInteger_ = false;
     std::unordered_map<GLuint, ProgramInfo> programs_;
     size_t created_ = 0;

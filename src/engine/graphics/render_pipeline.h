@@ -66,8 +66,9 @@ struct FilteringSettings {
     static FilteringSettings Transparent(int layerMask = -1) { return {kOpaqueMax + 1, 5000, layerMask}; }
 };
 
-/// How a filtered draw draws: which shader passes by their "LightMode" tags (a pass without the tag counts
-/// as "SRPDefaultUnlit"), in which order, and optionally with one material in place of each renderer's.
+/// How a filtered draw draws: which shader passes by their "LightMode" tags, in which order, and optionally
+/// with one material in place of each renderer's. A pass without the tag has the tag "". Without tags it
+/// takes what the camera's own draws take: "", "Always" and "Forward".
 struct DrawingSettings {
     std::vector<std::string> shaderTags;
     int sortingCriteria = kSortCommonOpaque;
@@ -114,7 +115,7 @@ public:
     std::string name;
     bool isActive = true;
 
-    /// Once, before its first camera (and again after `SetActive(true)`).
+    /// Once, before its first camera.
     virtual void Create() {}
     /// For every camera that the pipeline renders, every frame.
     virtual void AddRenderPasses(ScriptableRenderer& renderer, RenderingData& data) = 0;

@@ -56,6 +56,8 @@ public:
 
     unsigned version() const { return version_; }
     mutable GpuHandle gpu;
+    /// The filter and wrap that the GPU copy was last given; -1 for none yet.
+    mutable int gpuSampling = -1;
 
 protected:
     void Touch() { ++version_; }

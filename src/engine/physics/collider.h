@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/scene/scene_object.h"
@@ -65,6 +66,20 @@ public:
     Ref<Mesh> sharedMesh;
 };
 
+/// Convex pieces of an area, their points one after the other. Clearing keeps the room, so that a collider
+/// whose outline is taken every step allocates nothing.
+struct Outline2D {
+    std::vector<Vector2> points;
+    std::vector<unsigned> sizes;
+
+    void Clear() { points.clear(), sizes.clear(); }
+    void AddPiece(std::span<const Vector2> piece) {
+        points.insert(points.end(), piece.begin(), piece.end());
+        sizes.push_back(piece.size());
+    }
+    bool operator==(const Outline2D&) const = default;
+};
+
 /// A 2D area in the plane z = 0 of world space, which overlaps find.
 class Collider2D : public SceneComponent {
 public:
@@ -73,8 +88,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    /// The outline in the object's own space, before `offset`: one convex piece or several.
-    virtual void Outline(std::vector<std::vector<Vector2>>& pieces) const = 0;
+    /// Adds the outline in the object's own space, before `offset`: one convex piece or several.
+    virtual void Outline(Outline2D& outline) const = 0;
 
     bool isTrigger = false;
     Vector2 offset{};
@@ -86,7 +101,7 @@ private:
 
 class BoxCollider2D : public Collider2D {
 public:
-    void Outline(std::vector<std::vector<Vector2>>& pieces) const override;
+    void Outline(Outline2D& outline) const override;
 
     Vector2 size{1};
 };
@@ -94,7 +109,7 @@ public:
 /// Any simple polygon whose points all see the first one; a convex one always does.
 class PolygonCollider2D : public Collider2D {
 public:
-    void Outline(std::vector<std::vector<Vector2>>& pieces) const override;
+    void Outline(Outline2D& outline) const override;
 
     std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };

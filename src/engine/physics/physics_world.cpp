@@ -77,16 +77,11 @@ bool IsTriggerPair(const C& a, const C& b) {
 template <class C>
 void OverlapTracker<C>::Step(std::vector<Pair>& current, const std::string (&triggerEvents)[3],
                              const std::string (&collisionEvents)[3]) {
-    enum Phase { kEnter, kStay, kExit };
-    struct Due {
-        Ref<C> a, b;
-        Phase phase;
-    };
-    std::vector<Due> due;
+    due_.clear();
     for (const Pair& pair : current) {
         auto [place, added] = known_.try_emplace(pair, Known{pair.first, pair.second});
         place->second.seen = true;
-        due.push_back({pair.first, pair.second, added ? kEnter : kStay});
+        due_.push_back({pair.first, pair.second, added ? kEnter : kStay});
     }
     for (auto it = known_.begin(); it != known_.end();) {
         if (std::exchange(it->second.seen, false)) {
@@ -94,18 +89,22 @@ void OverlapTracker<C>::Step(std::vector<Pair>& current, const std::string (&tri
             continue;
         }
         if (TakesPart(it->second.a.get()) && TakesPart(it->second.b.get()))
-            due.push_back({it->second.a, it->second.b, kExit});
+            due_.push_back({it->second.a, it->second.b, kExit});
         it = known_.erase(it);
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) { return x.phase < y.phase; });
 
-    for (const Due& event : due) {
-        const bool trigger = IsTriggerPair(*event.a, *event.b);
-        const std::string& method = (trigger ? triggerEvents : collisionEvents)[event.phase];
-        for (auto [receiver, other] : {std::pair(event.a, event.b), std::pair(event.b, event.a)}) {
-            if (!Alive(receiver) || !Alive(other) || !HasReceiver(receiver->sceneObject(), method)) continue;
-            const Ref<SceneObject> object = &receiver->sceneObject();
-            object->SendMessage(method, trigger ? Value::OfObject(other) : RecordFor(*receiver, *other));
+    // All enters, then all stays, then all exits.
+    for (const Phase phase : {kEnter, kStay, kExit}) {
+        for (const Due& event : due_) {
+            if (event.phase != phase) continue;
+            const bool trigger = IsTriggerPair(*event.a, *event.b);
+            const std::string& method = (trigger ? triggerEvents : collisionEvents)[phase];
+            for (auto [receiver, other] : {std::pair(event.a, event.b), std::pair(event.b, event.a)}) {
+                if (!Alive(receiver) || !Alive(other) || !HasReceiver(receiver->sceneObject(), method))
+                    continue;
+                const Ref<SceneObject> object = &receiver->sceneObject();
+                object->SendMessage(method, trigger ? Value::OfObject(other) : RecordFor(*receiver, *other));
+            }
         }
     }
 }
@@ -272,7 +271,7 @@ void PhysicsWorld::FixedStep() {
     Sync();
     bullet_->world.performDiscreteCollisionDetection();
 
-    std::vector<OverlapTracker<Collider>::Pair> current;
+    pairs_.clear();
     btDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -282,11 +281,11 @@ void PhysicsWorld::FixedStep() {
         Collider* a = ColliderOf(manifold.getBody0());
         Collider* b = ColliderOf(manifold.getBody1());
         if (!touching || !a || !b) continue;
-        current.push_back(a < b ? std::pair(a, b) : std::pair(b, a));
+        pairs_.push_back(a < b ? std::pair(a, b) : std::pair(b, a));
     }
     static const std::string kTrigger[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
     static const std::string kCollision[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
-    overlaps_.Step(current, kTrigger, kCollision);
+    overlaps_.Step(pairs_, kTrigger, kCollision);
 }
 
 ColliderShape MeshCollider::shape() const {

@@ -25,9 +25,14 @@ public:
     void Clear() { known_.clear(); }
 
 private:
+    enum Phase { kEnter, kStay, kExit };
     struct Known {
         Ref<C> a, b;
         bool seen = false;
+    };
+    struct Due {
+        Ref<C> a, b;
+        Phase phase;
     };
     struct PairHash {
         size_t operator()(const Pair& pair) const {
@@ -36,6 +41,7 @@ private:
     };
 
     std::unordered_map<Pair, Known, PairHash> known_;
+    std::vector<Due> due_;  // Kept for its room; the events hold their colliders while they run.
 };
 
 /// The 3D colliders, in Bullet.
@@ -63,6 +69,7 @@ private:
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<Entry>> entries_;
     OverlapTracker<Collider> overlaps_;
+    std::vector<OverlapTracker<Collider>::Pair> pairs_;
     Connection fixedStep_;
 };
 
@@ -86,6 +93,7 @@ private:
     std::unique_ptr<Tree> tree_;
     std::vector<std::unique_ptr<Entry>> entries_;
     OverlapTracker<Collider2D> overlaps_;
+    std::vector<OverlapTracker<Collider2D>::Pair> pairs_;
     Connection fixedStep_;
 };
 

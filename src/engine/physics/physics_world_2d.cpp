@@ -44,8 +44,8 @@ struct PhysicsWorld2D::Entry {
     Collider2D* collider = nullptr;
     int proxy = b2_nullNode;
     std::vector<b2PolygonShape> pieces;  // In world space.
-    std::vector<std::vector<Vector2>> outline;
-    std::vector<std::vector<Vector2>> built;
+    Outline2D outline;
+    Outline2D built;
     Vector2 offset{};
     unsigned transformVersion = 0;
     bool fresh = true;
@@ -81,8 +81,7 @@ void PhysicsWorld2D::Remove(Collider2D& collider) {
 void PhysicsWorld2D::Sync(Entry& entry) {
     const Collider2D& collider = *entry.collider;
     const Transform& transform = collider.transform();
-    for (auto& piece : entry.outline) piece.clear();
-    entry.outline.clear();
+    entry.outline.Clear();
     collider.Outline(entry.outline);
     const unsigned version = transform.worldVersion();
     if (!entry.fresh && version == entry.transformVersion && entry.outline == entry.built &&
@@ -96,7 +95,10 @@ void PhysicsWorld2D::Sync(Entry& entry) {
     const Matrix4x4& matrix = transform.localToWorldMatrix();
     entry.pieces.clear();
     b2AABB bounds{{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
-    for (const auto& piece : entry.outline) {
+    size_t first = 0;
+    for (const unsigned size : entry.outline.sizes) {
+        const std::span<const Vector2> piece(entry.outline.points.data() + first, size);
+        first += size;
         if (piece.size() < 3 || piece.size() > b2_maxPolygonVertices) continue;
         b2Vec2 points[b2_maxPolygonVertices];
         bool finite = true;
@@ -160,15 +162,15 @@ void PhysicsWorld2D::FixedStep() {
         std::vector<OverlapTracker<Collider2D>::Pair>* pairs;
     };
 
-    std::vector<OverlapTracker<Collider2D>::Pair> current;
+    pairs_.clear();
     for (const auto& entry : entries_) {
         if (entry->proxy == b2_nullNode) continue;
-        Finder finder{&tree_->tree, entry.get(), &current};
+        Finder finder{&tree_->tree, entry.get(), &pairs_};
         tree_->tree.Query(&finder, tree_->tree.GetFatAABB(entry->proxy));
     }
     static const std::string kTrigger[] = {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"};
     static const std::string kCollision[] = {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"};
-    overlaps_.Step(current, kTrigger, kCollision);
+    overlaps_.Step(pairs_, kTrigger, kCollision);
 }
 
 std::vector<Collider2D*> PhysicsWorld2D::OverlapPoint(Vector2 point, int layerMask, bool hitTriggers) {
@@ -200,17 +202,18 @@ void Collider2D::OnDisable() {
     if (PhysicsWorld2D* world = ExistingGlobal<PhysicsWorld2D>()) world->Remove(*this);
 }
 
-void BoxCollider2D::Outline(std::vector<std::vector<Vector2>>& pieces) const {
+void BoxCollider2D::Outline(Outline2D& outline) const {
     const Vector2 half = size * 0.5f;
-    pieces.push_back({{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}});
+    const Vector2 corners[] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    outline.AddPiece(corners);
 }
 
-void PolygonCollider2D::Outline(std::vector<std::vector<Vector2>>& pieces) const {
-    if (points.size() <= b2_maxPolygonVertices && IsConvex(points)) {
-        pieces.push_back(points);
-        return;
+void PolygonCollider2D::Outline(Outline2D& outline) const {
+    if (points.size() <= b2_maxPolygonVertices && IsConvex(points)) return outline.AddPiece(points);
+    for (size_t i = 1; i + 1 < points.size(); ++i) {
+        const Vector2 triangle[] = {points[0], points[i], points[i + 1]};
+        outline.AddPiece(triangle);
     }
-    for (size_t i = 1; i + 1 < points.size(); ++i) pieces.push_back({points[0], points[i], points[i + 1]});
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "engine/graphics/material.h"
 #include "engine/graphics/sprite.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/declare_event.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
@@ -156,6 +157,14 @@ void DeclareCanvases(Api& api) {
 }
 
 void DeclareGraphics(Api& api) {
+    api.Class<CanvasRenderer, SceneComponent>("CanvasRenderer")
+        .Method<&CanvasRenderer::GetColor>("GetColor")
+        .Method<&CanvasRenderer::SetColor>("SetColor")
+        .Method<&CanvasRenderer::GetAlpha>("GetAlpha")
+        .Method<&CanvasRenderer::SetAlpha>("SetAlpha")
+        .Property<&CanvasRenderer::absoluteDepth>("absoluteDepth")
+        .Field<&CanvasRenderer::cull>("cull");
+
     api.Class<Graphic, SceneComponent>("Graphic")
         .Property<&Graphic::color, &Graphic::SetColor>("color", kCloned)
         .Property<&Graphic::material, &Graphic::SetMaterial>("material", kCloned)

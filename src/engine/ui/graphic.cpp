@@ -4,6 +4,7 @@
 
 #include "engine/graphics/material.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/rect_transform_utility.h"
 
 namespace corvane {
@@ -20,6 +21,10 @@ Canvas* Graphic::canvas() const {
         if (found && found->enabled()) return found;
     }
     return nullptr;
+}
+
+void Graphic::Awake() {
+    sceneObject().GetOrAddComponent<CanvasRenderer>();
 }
 
 void Graphic::SetColor(Color color) {

@@ -60,6 +60,7 @@ public:
 
     bool raycastTarget = true;
 
+    void Awake() override;
     void OnEnable() override { SetAllDirty(); }
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 

@@ -10,6 +10,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 
@@ -109,6 +110,8 @@ void UiRendering::DrawCanvas(Canvas& canvas, Draw&& draw) {
     colors.clear();
     batches.clear();
     for (Graphic* graphic : canvas.CollectGraphics()) {
+        const CanvasRenderer* renderer = graphic->sceneObject().GetComponent<CanvasRenderer>();
+        if (renderer && renderer->cull) continue;
         const std::vector<UIVertex>& quads = graphic->mesh();
         if (quads.empty()) continue;
         const Batch key{graphic->material(), graphic->mainTexture(), ClipFor(*graphic, canvas),
@@ -118,7 +121,11 @@ void UiRendering::DrawCanvas(Canvas& canvas, Draw&& draw) {
             batches.push_back(key);
         }
         const Matrix4x4 matrix = toCanvas * graphic->transform().localToWorldMatrix();
-        const Color tint = graphic->tint();
+        Color tint = graphic->tint();
+        if (renderer) {
+            const Color own = renderer->GetColor();
+            tint = {tint.r * own.r, tint.g * own.g, tint.b * own.b, tint.a * own.a};
+        }
         for (const UIVertex& vertex : quads) {
             positions.push_back(MultiplyPoint(matrix, vertex.position));
             uvs.push_back(vertex.uv);

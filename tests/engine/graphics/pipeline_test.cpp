@@ -212,6 +212,34 @@ TEST_F(PipelineTest, ACameraOfPartOfTheScreenClearsOnlyItsPart) {
     EXPECT_EQ(Pixel(640, 360), (Color{0, 0, 1, 1}));
 }
 
+/// Counts the cameras it was asked about.
+struct CountingFeature : RenderFeature {
+    void AddRenderPasses(ScriptableRenderer&, RenderingData&) override { ++cameras; }
+    int cameras = 0;
+    std::string label;
+};
+
+TEST_F(PipelineTest, ThePackageNamesTheRendererDataAndItsFeatures) {
+    if (!Registry::Find("TestCountingFeature")) {
+        DeclareTypes()
+            .Class<CountingFeature, RenderFeature>("TestCountingFeature")
+            .Field<&CountingFeature::label>("label");
+    }
+    WritePackage("settings.json", R"({"rendererData": "assets/renderer.asset"})");
+    WritePackage("assets/renderer.asset", R"({"type": "RendererData", "rendererFeatures": [
+        {"type": "TestCountingFeature", "name": "counter", "label": "from data"}]})");
+    StartGame();
+    Run(R"(Host.SceneObject("eye"):AddComponent(Host.Camera))");
+    Frames(2);
+    RendererData* data = RenderPipeline::rendererData();
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->rendererFeatures.size(), 1u);
+    auto& feature = static_cast<CountingFeature&>(*data->rendererFeatures[0]);
+    EXPECT_EQ(feature.label, "from data");
+    EXPECT_EQ(feature.name, "counter");
+    EXPECT_EQ(feature.cameras, 2);
+}
+
 class Glow : public VolumeSetting {
 public:
     Ref<FloatParameter> Intensity = Parameter<FloatParameter>(0.0f, 0.0f);

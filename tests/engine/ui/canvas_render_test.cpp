@@ -56,6 +56,27 @@ TEST_F(CanvasRenderTest, ImagesMasksAndTextReachTheScreen) {
     EXPECT_LT(Pixel(505, 150).r, 0.1f);
 }
 
+TEST_F(CanvasRenderTest, ACanvasRendererTintsOrCullsItsGraphic) {
+    Run(R"(
+        local dim = tinted("dim", nil, {100, 100, 100, 100}, Host.Color(1, 1, 1, 1))
+        local hidden = tinted("hidden", nil, {300, 100, 100, 100}, Host.Color(1, 1, 1, 1))
+        local renderer = dim:GetComponent_CanvasRenderer()
+        assert(renderer ~= nil and rawequal(dim:GetComponent(Host.Image):GetComponent_CanvasRenderer(), renderer))
+        renderer:SetColor(Host.Color(1, 0, 0, 1))
+        renderer:SetAlpha(0.5)
+        near(renderer:GetAlpha(), 0.5)
+        hidden:GetComponent_CanvasRenderer().cull = true
+        local bare = Host.SceneObject("bare")
+        eq(bare:GetComponent_CanvasRenderer(), nil)
+        assert(bare:AddComponent_CanvasRenderer() ~= nil)
+        eq(bare:GetComponent_CanvasRenderer().absoluteDepth, -1))");
+    Frames(1);
+    const Color dim = Pixel(150, 150);
+    EXPECT_NEAR(dim.r, 0.5, 0.05);
+    EXPECT_NEAR(dim.g, 0, 0.02);
+    EXPECT_NEAR(Pixel(350, 150).r, 0, 0.02) << "a culled graphic is not drawn";
+}
+
 TEST_F(CanvasRenderTest, NeighboursWithOneMaterialAndTextureGoOutAsOneDraw) {
     Run(R"(
         for i = 1, 3 do tinted("plain" .. i, nil, {100 * i, 300, 50, 50}, Host.Color(0, 0, 1, 1)) end)");

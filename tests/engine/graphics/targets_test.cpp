@@ -1,0 +1,112 @@
+#include "engine/graphics/render_test.h"
+#include "engine/graphics/renderer.h"
+#include "engine/scene/scene_object.h"
+#include "script/api.h"
+
+namespace corvane {
+namespace {
+
+using TargetsTest = RenderTest;
+
+TEST_F(TargetsTest, CamerasDrawIntoEveryColourFormat) {
+    Run(R"(quad("red", Host.Color(1, 0.5, 0.25, 1), Host.Vector3(0, 0, 0)))");
+    const std::pair<const char*, float> cases[] = {{"Default", 1},    {"ARGB32", 1},    {"ARGBHalf", 1},
+                                                   {"DefaultHDR", 1}, {"ARGBFloat", 1}, {"RGB111110Float", 1},
+                                                   {"RFloat", 0},     {"RHalf", 0},     {"R8", 0}};
+    for (const auto& [format, hasGreen] : cases) {
+        SCOPED_TRACE(format);
+        Run(std::string(R"(
+            local texture = Host.RenderTexture(32, 16, 24, Host.RenderTextureFormat.)") +
+            format + R"()
+            camera.targetTexture = texture
+            target = texture)");
+        Frames(1);
+        Run(R"(Host.RenderTexture.active = target)");
+        Run("local c = pixel(16, 8); near(c.r, 1, 0.01); near(c.g, " + std::to_string(0.5f * hasGreen) +
+            ", 0.01); Host.RenderTexture.active = nil");
+    }
+}
+
+TEST_F(TargetsTest, ADepthTargetHoldsTheDepthOfWhatItsCameraSaw) {
+    // A light-style camera renders depth only; a quad on screen then shows that depth as its colour.
+    Shader::Register(*Shader::Parse(R"(#shader Test/ShowDepth
+uniform sampler2D _Depth;
+#pass Show ZTest=Always ZWrite=Off Cull=Off
+#vertex
+out vec2 uv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+#fragment
+in vec2 uv;
+out vec4 c;
+void main() { c = vec4(texture(_Depth, uv).r); }
+)",
+                                    "show_depth.glsl"));
+    Run(R"(
+        quad("near", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0)).transform.localScale = Host.Vector3(0.5, 0.5, 1)
+        local light = Host.SceneObject("light")
+        light.transform.position = Host.Vector3(0, 0, -5)
+        local view = light:AddComponent(Host.Camera)
+        view.orthographic = true
+        view.orthographicSize = 1
+        view.nearClipPlane, view.farClipPlane = 0, 10
+        view.depth = -1
+        depth = Host.RenderTexture(64, 64, 16, Host.RenderTextureFormat.Depth)
+        view.targetTexture = depth
+        Host.Shader.SetGlobalTexture("_Depth", depth)
+        camera.enabled = false)");
+    Frames(1);
+    Run(R"(Host.Graphics.Blit(nil, nil, Host.Material(Host.Shader.Find("Test/ShowDepth")), 0))");
+    // The quad is halfway through the light camera's range; around it lies the far plane.
+    EXPECT_NEAR(Pixel(640, 360).r, 0.5, 0.01);
+    EXPECT_NEAR(Pixel(5, 5).r, 1, 0.01);
+}
+
+TEST_F(TargetsTest, SpritesDrawTheirPartOfATexture) {
+    Run(R"(
+        local texture = Host.Texture2D(4, 2)
+        for x = 0, 3 do
+            texture:SetPixel(x, 0, Host.Color(1, 0, 0, 1))
+            texture:SetPixel(x, 1, Host.Color(0, 1, 0, 1))
+        end
+        texture.filterMode = Host.FilterMode.Point
+        texture:Apply()
+        -- The top row only, 2 x 1 units.
+        local sprite = Host.Sprite.Create(texture, Host.Rect(0, 1, 4, 1), Host.Vector2(0.5, 0.5), 2)
+        local renderer = Host.SceneObject("sprite"):AddComponent(Host.SpriteRenderer)
+        renderer.sprite = sprite
+        near(renderer.bounds.extents, Host.Vector3(1, 0.25, 0)))");
+    Frames(1);
+    Run(R"(
+        near(pixel(640, 360), Host.Color(0, 1, 0, 1), 0.01)
+        local edge = camera:WorldToScreenPoint(Host.Vector3(0, 0.3, 0))
+        near(pixel(640, math.floor(edge.y)), Host.Color(0, 0, 0, 1), 0.01))");
+}
+
+/// Writes down its object's visibility events.
+struct VisibilityProbe : SceneComponent {
+    void OnBecameVisible() override { events.push_back("visible"); }
+    void OnBecameInvisible() override { events.push_back("invisible"); }
+    std::vector<std::string> events;
+};
+
+TEST_F(TargetsTest, RenderersHearWhenTheyComeIntoAndOutOfView) {
+    if (!Registry::Find("TestVisibilityProbe"))
+        DeclareTypes().Class<VisibilityProbe, SceneComponent>("TestVisibilityProbe");
+    Run(R"(quad("seen", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0)))");
+    SceneObject& seen = *SceneObject::Find("seen");
+    auto& probe = seen.AddComponent<VisibilityProbe>();
+    Frames(2);
+    seen.transform().SetPosition({0, 100, 0});
+    Frames(1);
+    seen.transform().SetPosition({0, 0, 0});
+    Frames(1);
+    seen.GetComponent<Renderer>()->SetEnabled(false);
+    EXPECT_THAT(probe.events, ElementsAre("visible", "invisible", "visible", "invisible"));
+}
+
+}  // namespace
+}  // namespace corvane
