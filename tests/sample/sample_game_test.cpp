@@ -42,6 +42,12 @@ TEST_F(SampleGameTest, PlaysFromTheHallThroughTheSeaAndBackWithoutAnError) {
         eq(Host.AssetBundleUtil.IsBundleLoaded("assets/dev/sea.bundle"), true))");
     Click({640, 500});
     EXPECT_TRUE(Eval<bool>("Host.SceneObject.Find('pearl') ~= nil"));
+    // The fish sway as their animator says.
+    Run(R"(
+        model = Host.SceneObject.Find("fish 1").transform:Find("model")
+        sway = model.localEulerAngles.y)");
+    Frames(10);
+    EXPECT_TRUE(Eval<bool>("math.abs(model.localEulerAngles.y - sway) > 0.5"));
 
     // Left alone, the cannon fires by itself until pearls are won, and the score is saved.
     RunUntil("Host.PlayerPrefsExt.GetIntExt('score', 0) > 0");
