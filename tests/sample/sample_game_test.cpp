@@ -14,6 +14,22 @@ protected:
         game->Launch();
     }
 
+    void Send(InputEvent::Kind kind, Vector2 at) {
+        Input::Push({.kind = kind, .position = at});
+        Frames(1);
+    }
+
+    /// Drags by `by` past the drag threshold, so that what is dragged moves by exactly that.
+    void Drag(Vector2 from, Vector2 by) {
+        const Vector2 start = from + Normalized(by) * 11.0f;
+        Send(InputEvent::Kind::PointerMove, from);
+        Send(InputEvent::Kind::PointerDown, from);
+        Send(InputEvent::Kind::PointerMove, start);
+        Send(InputEvent::Kind::PointerMove, start + by * 0.5f);
+        Send(InputEvent::Kind::PointerMove, start + by);
+        Send(InputEvent::Kind::PointerUp, start + by);
+    }
+
     void Click(Vector2 at) {
         Input::Push({.kind = InputEvent::Kind::PointerMove, .position = at});
         Input::Push({.kind = InputEvent::Kind::PointerDown, .position = at});
@@ -33,6 +49,21 @@ TEST_F(SampleGameTest, PlaysFromTheHallThroughTheSeaAndBackWithoutAnError) {
         eq(Find("content").transform.childCount < 12, true)
         eq(Host.AssetBundleUtil.IsBundleLoaded("assets/dev/hall.bundle"), true)
         eq(Host.AssetBundleUtil.IsBundleLoaded("assets/dev/common.bundle"), true))");
+
+    // Dragging the list up by a row brings the third row's reefs into cells that the first row gave back.
+    Drag({640, 300}, {0, 220});
+    Run(R"(
+        local content = Host.SceneObject.Find("content").transform
+        local shown = {}
+        for i = 0, content.childCount - 1 do
+            local cell = content:GetChild(i)
+            if cell.sceneObject.activeSelf and cell.name ~= "cell" then
+                shown[cell:Find("name"):GetComponent(Host.Text).text] = true
+            end
+        end
+        eq({shown["Shallows"], shown["Sunken Ship"], shown["Shallows 2"]}, {nil, true, true})
+        eq(content.childCount < 12, true))");
+    Drag({640, 520}, {0, -220});
 
     // The second card of the first row.
     Click({610, 445});
