@@ -67,6 +67,7 @@ TEST_F(SampleGameTest, PlaysFromTheHallThroughTheSeaAndBackWithoutAnError) {
 
     // The second card of the first row.
     Click({610, 445});
+    RunUntil("Host.SceneObject.Find('Sea') ~= nil");
     Run(R"(
         eq(Host.SceneObject.Find("Hall"), nil)
         eq(Host.SceneObject.Find("reef"):GetComponent(Host.Text).text, "Coral Garden")
