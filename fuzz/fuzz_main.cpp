@@ -4,6 +4,7 @@
 
 #include "base/error.h"
 #include "fuzz_target.h"
+#include "script/script_env.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     static const corvane::fuzz::Target target = corvane::fuzz::Targets().at(CORVANE_FUZZ_NAME);
@@ -13,5 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     } catch (const corvane::Error&) {
         // Refusing bad input is what a target should do.
     }
+    // Frames do this in a game: handles dropped since are let go, so memory stays flat over a long run.
+    if (corvane::ScriptEnv* env = corvane::ScriptEnv::Current()) env->Tick();
     return 0;
 }

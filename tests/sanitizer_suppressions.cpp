@@ -1,7 +1,9 @@
 // What the thread sanitizer cannot see through: the locks inside glibc's time zone code (libzip converts
-// entry times on workers) and the Java VM's own synchronisation.
+// entry times on workers), the software GL driver's own threads and the Java VM's synchronisation.
 extern "C" const char* __tsan_default_suppressions() {
     return "race:tzset_internal\n"
+           "called_from_lib:swrast_dri.so\n"
+           "race:swrast_dri.so\n"
            "called_from_lib:libjvm.so\n"
            "race:libjvm.so\n";
 }
@@ -19,9 +21,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libxkbcommon.so\n";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Libraries stay loaded in the address-checked tests, so that the leak check can still name what the
-// libraries that SDL and the GL driver load for themselves keep until the end.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Libraries stay loaded in the sanitized tests, so that the sanitizers can still name what the
+// libraries that SDL and the GL driver load for themselves do.
 extern "C" int dlclose(void*) {
     return 0;
 }

@@ -57,6 +57,15 @@ namespace {
 using OpenEntry = std::unique_ptr<zip_file_t, int (*)(zip_file_t*)>;
 
 OpenEntry OpenIndex(zip_t* archive, size_t index, const std::string& name) {
+    // libzip leaks what it has set up when it meets a method that it cannot read, so those are refused first.
+    zip_stat_t status;
+    if (zip_stat_index(archive, index, 0, &status) == 0) {
+        if ((status.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(status.comp_method, 0))
+            throw Error("cannot open the entry " + name + ": its compression method is not supported");
+        if ((status.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+            !zip_encryption_method_supported(status.encryption_method, 0))
+            throw Error("cannot open the entry " + name + ": its encryption method is not supported");
+    }
     OpenEntry file(zip_fopen_index(archive, index, 0), zip_fclose);
     if (!file) throw Error("cannot open the entry " + name + ": " + zip_strerror(archive));
     return file;

@@ -1,3 +1,4 @@
+#include "engine/graphics/shader.h"
 #include "render/render_scene.h"
 
 namespace corvane {
@@ -83,6 +84,36 @@ TEST_F(CustomPostTest, HairDrawsWhileItsVolumeSaysSo) {
         override(hair.HairRender, false))");
     Frames(1);
     Run(R"(near(pixel(640, 360), Host.Color(0, 0, 0, 1), 0.004))");
+}
+
+TEST_F(CustomPostTest, AtOneEventHairDrawsBeforeFur) {
+    // The probe's two passes paint over whatever is there, so the pixel shows the one that drew last.
+    Shader::Register(*Shader::Parse(R"(#shader Test/HairOrFur
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform vec4 _Color;
+#pass Hair LightMode=HairRender ZTest=Always
+#vertex
+layout(location = 0) in vec3 in_position;
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0)); }
+#fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+#pass Fur LightMode=FurMultiPass ZTest=Always
+#vertex
+layout(location = 0) in vec3 in_position;
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0)); }
+#fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }
+)",
+                                    "probe.glsl"));
+    Run(R"(
+        quad("hairy", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0), "Test/HairOrFur")
+        override(hair.HairRender, true)
+        override(fur.FlurCount, 1))");
+    Frames(1);
+    Run("near(rgb(pixel(640, 360)), Host.Vector3(1, 0, 0), 0.004)");
 }
 
 TEST_F(CustomPostTest, WithoutABloomMaterialItSaysSoOnceAndRunsTheRest) {

@@ -12,6 +12,7 @@
 #include "base/scope_exit.h"
 #include "engine/assets/assets.h"
 #include "engine/graphics/gpu_device.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/volume.h"
 #include "engine/scene/application.h"
@@ -42,6 +43,7 @@ struct PipelineState {
     RenderContext context;
     /// The context of the camera being rendered, or null.
     RenderContext* current = nullptr;
+    int nesting = 0;
     Ref<Material> copyMaterial;
     /// Lists that each frame fills anew, kept so that a frame allocates nothing once they have grown.
     /// A frame takes them out while it runs, so a nested one makes its own.
@@ -188,6 +190,8 @@ void RenderContext::DrawWith(const Mesh& mesh, int submesh, const Material& mate
     constants.view = view_;
     constants.projection = projection_;
     if (camera_) constants.cameraPosition = camera_->transform().position();
+    constants.lightDirection = lightDirection_;
+    constants.lightColor = lightColor_;
     const float w = boundTarget_->width(), h = boundTarget_->height();
     constants.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
     GpuDevice::Get().DrawMesh(mesh, submesh, material, pass, constants, Camera::invertCulling());
@@ -345,6 +349,12 @@ bool RenderPipeline::started() {
 
 void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraObject) {
     PipelineState& state = State();
+    // A camera whose rendering renders cameras that render it again would never end.
+    constexpr int kMaxNesting = 8;
+    if (state.nesting >= kMaxNesting)
+        throw Error("cameras render each other more than 8 deep: " + cameraObject.sceneObject().name());
+    ++state.nesting;
+    const ScopeExit leave([&] { --state.nesting; });
     const Ref<Camera> camera(&cameraObject);
     GpuDevice& device = GpuDevice::Get();
 
@@ -371,6 +381,10 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     cameraData.postProcessEnabled = camera->allowPostProcessing;
     context.view_ = cameraData.view;
     context.projection_ = cameraData.projection;
+    if (const Light* light = Light::mainDirectional()) {
+        context.lightDirection_ = Vector4(-light->transform().forward(), 0);
+        context.lightColor_ = light->color.ToVector() * light->intensity;
+    }
     context.colorTarget_ =
         Alive(camera->targetTexture.get()) ? camera->targetTexture.get() : &device.screen();
     context.viewport_ = camera->pixelRect();

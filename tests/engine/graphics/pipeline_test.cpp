@@ -1,4 +1,5 @@
 #include "engine/assets/assets.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/render_test.h"
 #include "engine/graphics/volume.h"
@@ -288,6 +289,20 @@ TEST_F(PipelineTest, VolumesBlendIntoTheStackByPriorityAndWeight) {
         {"name": "volume", "components": [{"type": "Volume", "priority": 5, "sharedProfile": "assets/glow.asset"}]}])");
     Frames(1);
     Run("eq({glow.Intensity.value, glow.On.value}, {7, false})");
+}
+
+TEST_F(PipelineTest, CamerasThatRenderEachOtherForeverAreStopped) {
+    Camera& camera = *SceneObject::Find("eye")->GetComponent<Camera>();
+    Connection loop = RenderPipeline::beginCameraRendering().Connect(
+        [](RenderContext&, Camera& rendered) { rendered.Render(); });
+    Frames(1);
+    const auto log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_THAT(log[0], HasSubstr("cameras render each other more than 8 deep: eye"));
+    loop.Disconnect();
+    Frames(1);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_TRUE(camera.enabled());
 }
 
 TEST_F(PipelineTest, ACameraRendersOnRequestIntoItsTexture) {

@@ -208,7 +208,8 @@ TEST_F(SceneTest, BadDataNamesTheFileAndThePlaceAndKeepsTheOldScene) {
          ".target: loop.prefab, at components[0].target: loop.prefab refers to itself"},
     };
     for (const auto& [component, message] : cases) {
-        EXPECT_THAT([&] { LoadScene(R"([{"children": [{"components": [)" + component + "]}]}]"); },
+        const std::string scene = R"([{"children": [{"components": [)" + component + "]}]}]";
+        EXPECT_THAT([&] { LoadScene(scene); },
                     testing::ThrowsMessage<Error>(
                         "scenes/Test.json, at objects[0].children[0].components[0]" + message));
     }
