@@ -43,9 +43,8 @@ void BuildFish(BenchGame& game, int count) {
             end
         end)");
     LuaFunctionRef(game.Run("return build")).Call(count);
-    // The fish keep the camera as their own and as the main one; switched off, it draws nothing, so that
-    // a frame is the fish's alone.
-    game.Run("Host.SceneObject.Find('camera'):GetComponent(Host.Camera).enabled = false");
+    // The camera stays on, so that a frame also runs the render pipeline over a scene that draws nothing:
+    // it must not allocate either.
 }
 
 /// The time of one frame divided among its fish.

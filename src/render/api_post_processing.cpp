@@ -1,3 +1,4 @@
+#include "render/api_parameters.h"
 #include "render/api_topics.h"
 #include "render/common_draw.h"
 #include "render/custom_post.h"
@@ -6,29 +7,26 @@
 namespace corvane {
 
 void DeclarePostProcessing(Api& api) {
-    api.Class<BloomVolumeVq, VolumeSetting>("BloomVolumeVq")
-        .Constructor<>()
-        .Field<&BloomVolumeVq::PrefilterOffs>("PrefilterOffs")
-        .Field<&BloomVolumeVq::Intensity>("Intensity")
-        .Field<&BloomVolumeVq::SampleScale>("SampleScale")
-        .Field<&BloomVolumeVq::Threshold>("Threshold")
-        .Field<&BloomVolumeVq::MinThreshold>("MinThreshold")
-        .Field<&BloomVolumeVq::MinThresholdInsensity>("MinThresholdInsensity")
-        .Field<&BloomVolumeVq::SkipBloom>("SkipBloom")
-        .Field<&BloomVolumeVq::BloomColor>("BloomColor")
-        .Field<&BloomVolumeVq::OpenAdjustColor>("OpenAdjustColor")
-        .Field<&BloomVolumeVq::Lut>("Lut")
-        .Field<&BloomVolumeVq::PostExposure>("PostExposure")
-        .Field<&BloomVolumeVq::RTRender>("RTRender");
-    api.Class<FlutVolume, VolumeSetting>("FlutVolume")
-        .Constructor<>()
-        .Field<&FlutVolume::FlurCount>("FlurCount");
-    api.Class<HairVolume, VolumeSetting>("HairVolume")
-        .Constructor<>()
-        .Field<&HairVolume::HairRender>("HairRender");
-    api.Class<RelfctBlurVolume, VolumeSetting>("RelfctBlurVolume")
-        .Constructor<>()
-        .Field<&RelfctBlurVolume::BlurScale>("BlurScale");
+    auto bloom = api.Class<BloomVolumeVq, VolumeSetting>("BloomVolumeVq");
+    bloom.Constructor<>();
+    VolumeParameterMember<&BloomVolumeVq::PrefilterOffs>(bloom, "PrefilterOffs");
+    VolumeParameterMember<&BloomVolumeVq::Intensity>(bloom, "Intensity");
+    VolumeParameterMember<&BloomVolumeVq::SampleScale>(bloom, "SampleScale");
+    VolumeParameterMember<&BloomVolumeVq::Threshold>(bloom, "Threshold");
+    VolumeParameterMember<&BloomVolumeVq::MinThreshold>(bloom, "MinThreshold");
+    VolumeParameterMember<&BloomVolumeVq::MinThresholdInsensity>(bloom, "MinThresholdInsensity");
+    VolumeParameterMember<&BloomVolumeVq::SkipBloom>(bloom, "SkipBloom");
+    VolumeParameterMember<&BloomVolumeVq::BloomColor>(bloom, "BloomColor");
+    VolumeParameterMember<&BloomVolumeVq::OpenAdjustColor>(bloom, "OpenAdjustColor");
+    VolumeParameterMember<&BloomVolumeVq::Lut>(bloom, "Lut");
+    VolumeParameterMember<&BloomVolumeVq::PostExposure>(bloom, "PostExposure");
+    VolumeParameterMember<&BloomVolumeVq::RTRender>(bloom, "RTRender");
+    VolumeParameterMember<&FlutVolume::FlurCount>(
+        api.Class<FlutVolume, VolumeSetting>("FlutVolume").Constructor<>(), "FlurCount");
+    VolumeParameterMember<&HairVolume::HairRender>(
+        api.Class<HairVolume, VolumeSetting>("HairVolume").Constructor<>(), "HairRender");
+    VolumeParameterMember<&RelfctBlurVolume::BlurScale>(
+        api.Class<RelfctBlurVolume, VolumeSetting>("RelfctBlurVolume").Constructor<>(), "BlurScale");
 
     api.Class<PostBloomMaterial>("PostBloomMaterial")
         .Constructor<>()

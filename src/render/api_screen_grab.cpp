@@ -1,3 +1,4 @@
+#include "render/api_parameters.h"
 #include "render/api_topics.h"
 #include "render/screen_grab.h"
 #include "render/update_grab_tex.h"
@@ -6,11 +7,11 @@
 namespace corvane {
 
 void DeclareScreenGrab(Api& api) {
-    api.Class<GrabPostProcessing, VolumeSetting>("GrabPostProcessing")
-        .Constructor<>()
-        .Field<&GrabPostProcessing::isGrab>("isGrab")
-        .Field<&GrabPostProcessing::GlobaResolution>("GlobaResolution")
-        .Field<&GrabPostProcessing::isStopGrab>("isStopGrab")
+    auto grab = api.Class<GrabPostProcessing, VolumeSetting>("GrabPostProcessing");
+    grab.Constructor<>();
+    VolumeParameterMember<&GrabPostProcessing::isGrab>(grab, "isGrab");
+    VolumeParameterMember<&GrabPostProcessing::GlobaResolution>(grab, "GlobaResolution");
+    grab.Field<&GrabPostProcessing::isStopGrab>("isStopGrab")
         .Field<&GrabPostProcessing::Resolution>("Resolution");
 
     api.Class<CustomDrawGrab, RenderFeature>("CustomDrawGrab")

@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "engine/scene/scene_object.h"
 #include "render/common_draw.h"
+#include "render/pass_event.h"
 
 namespace corvane {
 
@@ -86,18 +87,31 @@ void SimplePostBlur::OnCameraSetup(CommandBuffer& cmd, const RenderingData& data
 void SimplePostBlur::Execute(RenderContext& context, const RenderingData&) {
     // Without its shader the blur is skipped: a draw with no material would leave "_BlurTex" undefined.
     if (!Alive(mat.get())) return;
-    if (!kept_ || kept_->width() != descriptor.width || kept_->height() != descriptor.height) {
-        if (kept_) kept_->DestroyImmediate();
-        kept_ = New<RenderTexture>(descriptor.width, descriptor.height, 0, descriptor.colorFormat);
-        kept_->SetName("_BlurTex");
-        kept_->filterMode = FilterMode::Bilinear;
-        kept_->wrapMode = TextureWrapMode::Clamp;
+    RenderTexture* result = nullptr;
+    for (const Ref<RenderTexture>& kept : kept_) {
+        if (Alive(kept.get()) && kept->width() == descriptor.width && kept->height() == descriptor.height)
+            result = kept;
+    }
+    if (!result) {
+        // One target per size that the blur cameras have, so that a frame with two of them makes none.
+        constexpr size_t kSizes = 4;
+        if (kept_.size() == kSizes) {
+            if (Alive(kept_.front().get())) kept_.front()->DestroyImmediate();
+            kept_.erase(kept_.begin());
+        }
+        const Ref<RenderTexture> made =
+            New<RenderTexture>(descriptor.width, descriptor.height, 0, descriptor.colorFormat);
+        made->SetName("_BlurTex");
+        made->filterMode = FilterMode::Bilinear;
+        made->wrapMode = TextureWrapMode::Clamp;
+        kept_.push_back(made);
+        result = made;
     }
     CommandBuffer* cmd = CommandBufferPool::Get(commandBufferName);
     CommonDraw::Draw(*cmd, source, blurTex2Id, mat, sourceTextureId, 0);
     CommonDraw::Draw(*cmd, blurTex2Id, blurMapId, mat, sourceTextureId, 1);
-    cmd->Blit(blurMapId, kept_.get());
-    cmd->SetGlobalTexture(blurTexId, kept_.get());
+    cmd->Blit(blurMapId, result);
+    cmd->SetGlobalTexture(blurTexId, result);
     cmd->ReleaseTemporaryRT(blurMapId);
     cmd->ReleaseTemporaryRT(blurTex2Id);
     context.ExecuteCommandBuffer(*cmd);
@@ -114,11 +128,13 @@ void InstanceCustomPost::Create() {
     if (!hairRenderPassSetting) hairRenderPassSetting = New<HairRenderPassSetting>();
     if (!hairRenderPassSetting->HairFliter) hairRenderPassSetting->HairFliter = New<HairFliterRender>();
     flurMultiPass = New<FlurMultiPass>(*passSettings);
-    flurMultiPass->renderPassEvent = passSettings->PassEvent + passSettings->QueueIncreaseNum;
+    flurMultiPass->renderPassEvent = OffsetEvent(passSettings->PassEvent, passSettings->QueueIncreaseNum);
     simplePostBlur = New<SimplePostBlur>();
-    simplePostBlur->renderPassEvent = simpleBlurSettings->PassEvent + simpleBlurSettings->QueueIncreaseNum;
+    simplePostBlur->renderPassEvent =
+        OffsetEvent(simpleBlurSettings->PassEvent, simpleBlurSettings->QueueIncreaseNum);
     hairiPass = New<HairPass>(*hairRenderPassSetting);
-    hairiPass->renderPassEvent = hairRenderPassSetting->PassEvent + hairRenderPassSetting->QueueIncreaseNum;
+    hairiPass->renderPassEvent =
+        OffsetEvent(hairRenderPassSetting->PassEvent, hairRenderPassSetting->QueueIncreaseNum);
     if (!material || !Alive(material->PostBloommaterial.get())) {
         Log::Error("请放入后处理材质球");
         return;

@@ -34,8 +34,12 @@ void FishShadowRenderPassFeature::FishShadowRenderPass::Execute(RenderContext& c
         const Material* own = renderer->sharedMaterial();
         const Shader* shader = Alive(own) ? own->shader() : nullptr;
         if (shader && shader->name().find(kSkeletalShaderMarker) != std::string::npos) {
-            if (SkeletalMaterialCache.size() < clone + 1)
+            // Scripts may empty or destroy a slot of the list: a new clone takes it.
+            if (SkeletalMaterialCache.size() < clone + 1) {
                 SkeletalMaterialCache.push_back(Material::Copy(*OverrideMaterial));
+            } else if (!Alive(SkeletalMaterialCache[clone].get())) {
+                SkeletalMaterialCache[clone] = Material::Copy(*OverrideMaterial);
+            }
             Material* material = SkeletalMaterialCache[clone];
             material->SetMainTexture(own->mainTexture());
             cmd->DrawRenderer(renderer, material, 0, -1);

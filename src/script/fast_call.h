@@ -15,42 +15,53 @@ struct lua_State;
 
 namespace corvane::detail {
 
-/// What the short road takes for one parameter.
-struct FastParameter {
-    enum class Kind : uint8_t { Number, Bool, Object };
-    Kind kind;
-    const TypeInfo* const* type = nullptr;  ///< Of an object.
-};
+/// What a number or boolean parameter of the short road takes.
+enum class FastKind : uint8_t { Number, Bool };
 
-/// Not a union: adjacent numbers would be read back as one vector, which stalls on their separate stores.
+/// A number or a boolean, as read.
 struct FastSlot {
     double number;
-    Object* object;
     bool flag;
 };
 
-/// Reads one argument for each parameter, or fails before reading them all. Objects come from the stack,
-/// from `first` on. So do numbers and booleans, unless the Lua code in front of the call has checked them
-/// and stored them in `numbers`, in order (a boolean as 0 or 1).
-bool FastRead(lua_State* L, int first, const double* numbers, const FastParameter* parameters, int count,
-              FastSlot* slots);
+/// Reads the number or boolean at `index` as `kind` says, or fails.
+bool FastValue(lua_State* L, int index, FastKind kind, FastSlot& slot);
+/// The live object of type `type` at `index`, or null.
+Object* FastObject(lua_State* L, int index, const TypeInfo* type);
 
 void FastPushNumber(lua_State* L, double number);
 void FastPushInteger(lua_State* L, int64_t integer);
 void FastPushUnsigned(lua_State* L, uint64_t integer);
 void FastPushBool(lua_State* L, bool flag);
 
-/// One parameter of the short road. `From` fails for anything that the long road would have to fit,
-/// convert or refuse; the long road then takes the call and explains a refusal.
+/// One parameter of the short road. `Read` takes its argument, and fails for anything that the long road
+/// would have to fit, convert or refuse; the long road then takes the call and explains a refusal.
 template <class P>
 struct FastArgument {
     static constexpr bool kSupported = false;
 };
 
+/// Reads a number or a boolean: from `numbers` when the Lua code in front of the call has checked and stored
+/// them there, in order and a boolean as 0 or 1, else from the stack.
+template <class Argument>
+bool ReadScalar(Argument& argument, lua_State* L, int& index, const double*& numbers) {
+    FastSlot slot{};
+    if (numbers) {
+        slot.number = *numbers;
+        slot.flag = *numbers++ != 0;
+    } else if (!FastValue(L, index++, Argument::kKind, slot)) {
+        return false;
+    }
+    return argument.From(slot);
+}
+
 template <std::floating_point P>
 struct FastArgument<P> {
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Number};
+    static constexpr FastKind kKind = FastKind::Number;
+    bool Read(lua_State* L, int& index, const double*& numbers) {
+        return ReadScalar(*this, L, index, numbers);
+    }
     bool From(const FastSlot& slot) {
         value = static_cast<P>(slot.number);
         return true;
@@ -65,8 +76,11 @@ requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct
         typename std::conditional_t<std::is_enum_v<P>, std::underlying_type<P>, std::type_identity<P>>::type;
     using Limits = std::numeric_limits<Integer>;
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Number};
+    static constexpr FastKind kKind = FastKind::Number;
 
+    bool Read(lua_State* L, int& index, const double*& numbers) {
+        return ReadScalar(*this, L, index, numbers);
+    }
     bool From(const FastSlot& slot) {
         // 64-bit parameters also take cdata beyond 2^53, which only the long road reads.
         constexpr bool kNarrow = sizeof(Integer) < 8;
@@ -86,7 +100,10 @@ requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct
 template <>
 struct FastArgument<bool> {
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Bool};
+    static constexpr FastKind kKind = FastKind::Bool;
+    bool Read(lua_State* L, int& index, const double*& numbers) {
+        return ReadScalar(*this, L, index, numbers);
+    }
     bool From(const FastSlot& slot) {
         value = slot.flag;
         return true;
@@ -99,11 +116,9 @@ template <class T>
 requires std::derived_from<std::remove_const_t<T>, Object>
 struct FastArgument<T&> {
     static constexpr bool kSupported = true;
-    static constexpr FastParameter kParameter{FastParameter::Kind::Object,
-                                              &declaredType<std::remove_const_t<T>>};
-    bool From(const FastSlot& slot) {
-        object = static_cast<T*>(slot.object);
-        return true;
+    bool Read(lua_State* L, int& index, const double*&) {
+        object = static_cast<T*>(FastObject(L, index++, declaredType<std::remove_const_t<T>>));
+        return object != nullptr;
     }
     T& Get() const { return *object; }
     T* object = nullptr;
@@ -128,13 +143,10 @@ void FastPush(lua_State* L, const R& result) {
 /// Calls `F` with the arguments from `first` on, which must be exactly as many as it has parameters, and
 /// pushes its result. False, before anything has run, when an argument is not for the short road.
 template <auto F, class R, class... P, size_t... I>
-bool CallFast(lua_State* L, int first, const double* numbers, std::index_sequence<I...>) {
-    // One more than needed, since arrays cannot be empty.
-    static constexpr FastParameter kParameters[] = {FastArgument<P>::kParameter..., {}};
-    FastSlot slots[sizeof...(P) + 1];
+bool CallFast(lua_State* L, int first, [[maybe_unused]] const double* numbers, std::index_sequence<I...>) {
     std::tuple<FastArgument<P>...> arguments;
-    if (!FastRead(L, first, numbers, kParameters, sizeof...(P), slots)) return false;
-    if (!(std::get<I>(arguments).From(slots[I]) && ...)) return false;
+    [[maybe_unused]] int index = first;
+    if (!(std::get<I>(arguments).Read(L, index, numbers) && ...)) return false;
 
     const auto call = [&]() -> decltype(auto) {
         if constexpr (std::is_member_function_pointer_v<decltype(F)>) {
@@ -156,10 +168,6 @@ bool CallFast(lua_State* L, int first, const double* numbers, std::index_sequenc
 using FastCall = bool (*)(lua_State* L, int first, const double* numbers);
 using LuaFunction = int (*)(lua_State* L);
 
-/// The live object of type `type` that is the first argument, or null.
-Object* FastSelf(lua_State* L, const TypeInfo* type);
-/// Reads the argument at `index` as `kind` says, or fails.
-bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot);
 /// Hands the call to the long road of the member whose function is running.
 int FastFallback(lua_State* L);
 
@@ -170,17 +178,17 @@ struct FieldFunctions {
     static constexpr bool kSupported = std::derived_from<Self, Object> && FastArgument<T>::kSupported;
 
     static int Get(lua_State* L) {
-        Object* self = FastSelf(L, declaredType<Self>);
+        Object* self = FastObject(L, 1, declaredType<Self>);
         if (!self) return FastFallback(L);
         FastPush<T>(L, static_cast<Self*>(self)->*M);
         return 1;
     }
 
     static int Set(lua_State* L) {
-        Object* self = FastSelf(L, declaredType<Self>);
+        Object* self = FastObject(L, 1, declaredType<Self>);
         FastSlot slot{};
         FastArgument<T> value;
-        if (!self || !FastValue(L, 2, FastArgument<T>::kParameter.kind, slot) || !value.From(slot))
+        if (!self || !FastValue(L, 2, FastArgument<T>::kKind, slot) || !value.From(slot))
             return FastFallback(L);
         static_cast<Self*>(self)->*M = value.Get();
         return 0;

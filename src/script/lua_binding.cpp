@@ -507,49 +507,23 @@ void BuildTypeTable(lua_State* L, const TypeInfo& type) {
 
 namespace detail {
 
-bool FastRead(lua_State* L, int first, const double* numbers, const FastParameter* parameters, int count,
-              FastSlot* slots) {
-    int index = first;
-    for (int i = 0; i < count; ++i) {
-        switch (parameters[i].kind) {
-            case FastParameter::Kind::Number:
-                if (numbers) {
-                    slots[i].number = *numbers++;
-                    break;
-                }
-                if (lua_type(L, index) != LUA_TNUMBER) return false;
-                slots[i].number = lua_tonumber(L, index++);
-                break;
-            case FastParameter::Kind::Bool:
-                if (numbers) {
-                    slots[i].flag = *numbers++ != 0;
-                    break;
-                }
-                if (lua_type(L, index) != LUA_TBOOLEAN) return false;
-                slots[i].flag = lua_toboolean(L, index++);
-                break;
-            case FastParameter::Kind::Object: {
-                const ObjectInstance* instance = AsObjectInstance(ToInstance(L, index++));
-                const TypeInfo* wanted = *parameters[i].type;
-                if (!instance || !Alive(instance->object) || !wanted) return false;
-                if (instance->type != wanted && !instance->type->IsA(*wanted)) return false;
-                slots[i].object = instance->object;
-                break;
-            }
-        }
+bool FastValue(lua_State* L, int index, FastKind kind, FastSlot& slot) {
+    const int type = lua_type(L, index);
+    if (kind == FastKind::Number && type == LUA_TNUMBER) {
+        slot.number = lua_tonumber(L, index);
+        return true;
     }
-    return true;
+    if (kind == FastKind::Bool && type == LUA_TBOOLEAN) {
+        slot.flag = lua_toboolean(L, index);
+        return true;
+    }
+    return false;
 }
 
-Object* FastSelf(lua_State* L, const TypeInfo* type) {
-    const ObjectInstance* instance = AsObjectInstance(ToInstance(L, 1));
+Object* FastObject(lua_State* L, int index, const TypeInfo* type) {
+    const ObjectInstance* instance = AsObjectInstance(ToInstance(L, index));
     if (!instance || !Alive(instance->object) || !type) return nullptr;
     return instance->type == type || instance->type->IsA(*type) ? instance->object : nullptr;
-}
-
-bool FastValue(lua_State* L, int index, FastParameter::Kind kind, FastSlot& slot) {
-    const FastParameter parameter{kind};
-    return kind != FastParameter::Kind::Object && FastRead(L, index, nullptr, &parameter, 1, &slot);
 }
 
 int FastFallback(lua_State* L) {

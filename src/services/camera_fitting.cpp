@@ -7,6 +7,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/image.h"
+#include "services/game_object_extend.h"
 
 namespace corvane {
 
@@ -25,8 +26,7 @@ void UIShow3D::Start() {
     if (camera.orthographic || !adapter) return;
     const float distance = glm::distance(camera.transform().position(), plane->transform().position());
     const float height = 2 * distance * std::tan(camera.fieldOfView * 0.5f * kDegreesToRadians);
-    if (RectTransform* rect = plane->transform().AsRect())
-        rect->SetSizeDelta({height * camera.aspect(), height});
+    GameObjectExtend::SetContentSize(*plane, height * camera.aspect(), height);
 }
 
 void UIShow3D::OnDestroy() {

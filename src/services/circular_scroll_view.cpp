@@ -167,7 +167,7 @@ void UICircularScrollView::ShowList(int count) {
     m_ContentRectTrans->SetAnchoredPosition(position);
 
     std::vector<CellInfo> old = std::move(m_CellInfos);
-    int keep = m_IsInited ? std::min(m_MaxCount, count) : 0;
+    int keep = m_IsInited ? std::min({m_MaxCount, count, static_cast<int>(old.size())}) : 0;
     if (m_IsClearList) keep = 0;
     for (int i = keep; i < static_cast<int>(old.size()); ++i) SetPoolsObj(old[i].obj);
 
@@ -186,15 +186,22 @@ void UICircularScrollView::ShowList(int count) {
         if (i < first || i >= last) SetPoolsObj(old[i].obj);
     }
     placed_ = {first, last};
-    for (int i = first; i < last && !Stale(generation); ++i) {
+    // When a script starts another layout meanwhile, the kept cells not placed yet go back to the pool, or
+    // they would stay on show, owned by no entry.
+    const auto abandon = [&](int from, SceneObject* taken) {
+        if (taken && (from >= keep || taken != old[from].obj)) SetPoolsObj(taken);
+        for (int i = from; i < std::min(keep, last); ++i) SetPoolsObj(old[i].obj);
+    };
+    for (int i = first; i < last; ++i) {
+        // Making a cell may run the scripts of its components.
         Ref<SceneObject> cell = i < keep && Alive(old[i].obj) ? old[i].obj : GetPoolsObj();
-        if (Stale(generation) || i >= static_cast<int>(m_CellInfos.size())) return;
+        if (Stale(generation)) return abandon(i, cell);
         m_CellInfos[i].obj = cell;
         Place(*cell, m_CellInfos[i].pos, std::to_string(i));
         cell->SetActive(true);
         Func(*cell);
+        if (Stale(generation)) return abandon(i + 1, nullptr);
     }
-    if (Stale(generation)) return;
     m_MaxCount = count;
     m_IsInited = true;
     UpdateArrows();
@@ -213,10 +220,11 @@ void UICircularScrollView::UpdateCheck() {
     for (int i = first; i < last; ++i) {
         if (Alive(m_CellInfos[i].obj)) continue;
         Ref<SceneObject> cell = GetPoolsObj();
+        if (Stale(generation)) return SetPoolsObj(cell);
         m_CellInfos[i].obj = cell;
         Place(*cell, m_CellInfos[i].pos, std::to_string(i));
         Func(*cell);
-        if (Stale(generation) || i >= static_cast<int>(m_CellInfos.size())) return;
+        if (Stale(generation)) return;
     }
 }
 

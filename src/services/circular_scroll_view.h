@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/ui/event_handlers.h"
 #include "script/lua_refs.h"
 
@@ -90,6 +92,9 @@ protected:
     unsigned generation_ = 0;
     /// Whether a script has since started another layout, or destroyed the list.
     bool Stale(unsigned generation) const { return generation != generation_ || destroyed(); }
+    /// Objects whose click is wired to the list, held so that no object made later can take a freed one's
+    /// address and pass for wired.
+    using WiredObjects = std::unordered_map<const SceneObject*, Ref<SceneObject>>;
 
     Fill m_FuncCallBackFunc;
     Fill m_FuncOnClickCallBack;

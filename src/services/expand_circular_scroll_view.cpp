@@ -7,6 +7,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/selectable.h"
+#include "services/game_object_extend.h"
 
 namespace corvane {
 namespace {
@@ -57,6 +58,7 @@ void ExpandCircularScrollView::ReleaseResources() {
     UICircularScrollView::ReleaseResources();
     m_ExpandInfos.clear();
     buttonPoolsObj.clear();
+    m_IsAddedListener.clear();
     m_FuncCallBackFunc = nullptr;
     m_FuncOnClickCallBack = nullptr;
 }
@@ -82,7 +84,7 @@ Ref<SceneObject> ExpandCircularScrollView::GetHeader() {
     if (header->transform().parent() != m_ContentRectTrans.get())
         header->transform().SetParent(m_ContentRectTrans, false);
     header->SetActive(true);
-    if (m_IsAddedListener.insert(header.get()).second) {
+    if (m_IsAddedListener.try_emplace(header.get(), header).second) {
         const Ref<ExpandCircularScrollView> self = this;
         SceneObject* target = header;
         header->GetOrAddComponent<Button>().onClick().AddListener([self, target] {
@@ -91,6 +93,18 @@ Ref<SceneObject> ExpandCircularScrollView::GetHeader() {
         header->transform().SetSiblingIndex(0);
     }
     return header;
+}
+
+Ref<SceneObject> ExpandCircularScrollView::GetPoolsObj() {
+    Ref<SceneObject> cell = UICircularScrollView::GetPoolsObj();
+    if (m_IsAddedListener.try_emplace(cell.get(), cell).second) {
+        const Ref<ExpandCircularScrollView> self = this;
+        SceneObject* target = cell;
+        cell->GetOrAddComponent<Button>().onClick().AddListener([self, target] {
+            if (Alive(self.get()) && Alive(target)) self->OnClickCell(target);
+        });
+    }
+    return cell;
 }
 
 void ExpandCircularScrollView::ClearCell() {
@@ -152,8 +166,14 @@ void ExpandCircularScrollView::LayOut(int from, unsigned generation) {
     for (int g = from; g < groupCount(); ++g) {
         const float before = (vertical() ? S + H : S + W) * LinesBefore(g);
         if (!Alive(m_ExpandInfos[g].button)) {
-            m_ExpandInfos[g].button = GetHeader();
-            m_ExpandInfos[g].button->SetName(std::to_string(g));
+            const Ref<SceneObject> made = GetHeader();
+            if (Stale(generation)) {
+                made->SetActive(false);
+                buttonPoolsObj.push_back(made);
+                return;
+            }
+            made->SetName(std::to_string(g));
+            m_ExpandInfos[g].button = made;
         }
         ExpandInfo& info = m_ExpandInfos[g];
         if (RectTransform* header = info.button->transform().AsRect()) {
@@ -188,23 +208,26 @@ bool ExpandCircularScrollView::PlaceCells(int group, unsigned generation) {
     info.placed = {first, last};
     const Ref<SceneObject> header = info.button;
     for (int j = first; j < last; ++j) {
-        CellInfo& cell = m_ExpandInfos[group].cellInfos[j];
-        const bool fresh = !Alive(cell.obj);
-        if (fresh) {
-            cell.obj = GetPoolsObj();
-            if (m_IsAddedListener.insert(cell.obj.get()).second) {
-                const Ref<ExpandCircularScrollView> self = this;
-                SceneObject* target = cell.obj;
-                cell.obj->GetOrAddComponent<Button>().onClick().AddListener([self, target] {
-                    if (Alive(self.get()) && Alive(target)) self->OnClickCell(target);
-                });
-            }
-        }
-        const Ref<SceneObject> object = cell.obj;
-        Place(*object, cell.pos, std::to_string(group) + "-" + std::to_string(j));
-        FillGroup(header, object, group + 1, j + 1);
+        if (!Take(group, j, generation)) return false;
+        FillGroup(header, m_ExpandInfos[group].cellInfos[j].obj, group + 1, j + 1);
         if (Stale(generation)) return false;
     }
+    return true;
+}
+
+bool ExpandCircularScrollView::Take(int group, int index, unsigned generation) {
+    Ref<SceneObject> object = m_ExpandInfos[group].cellInfos[index].obj;
+    if (!Alive(object)) {
+        // Making a cell may run the scripts of its components, which may lay the list out anew.
+        object = GetPoolsObj();
+        if (Stale(generation)) {
+            SetPoolsObj(object);
+            return false;
+        }
+    }
+    CellInfo& cell = m_ExpandInfos[group].cellInfos[index];
+    cell.obj = object;
+    Place(*object, cell.pos, std::to_string(group) + "-" + std::to_string(index));
     return true;
 }
 
@@ -223,12 +246,9 @@ void ExpandCircularScrollView::ScrollRectListener(Vector2) {
         info.placed = {first, last};
         const Ref<SceneObject> header = info.button;
         for (int j = first; j < last; ++j) {
-            CellInfo& cell = m_ExpandInfos[g].cellInfos[j];
-            if (Alive(cell.obj)) continue;
-            const Ref<SceneObject> object = GetPoolsObj();
-            cell.obj = object;
-            Place(*object, cell.pos, std::to_string(g) + "-" + std::to_string(j));
-            FillGroup(header, object, g + 1, j + 1);
+            if (Alive(m_ExpandInfos[g].cellInfos[j].obj)) continue;
+            if (!Take(g, j, generation)) return;
+            FillGroup(header, m_ExpandInfos[g].cellInfos[j].obj, g + 1, j + 1);
             if (Stale(generation)) return;
         }
     }
@@ -269,13 +289,13 @@ void ExpandCircularScrollView::OnClickCell(SceneObject* cell) {
 
 void ExpandCircularScrollView::UpdateBackground(const ExpandInfo& info) const {
     Transform* found = Alive(info.button) ? info.button->transform().Find("background") : nullptr;
-    RectTransform* background = found ? found->AsRect() : nullptr;
-    if (!background) return;
+    if (!found || !found->AsRect()) return;
     Vector2 size = m_BackgroundOriginSize;
     if (info.isExpand && vertical() && info.size > 3.0f)
         size.y = info.size + m_BackgroundOriginSize.y + m_BackgroundMargin;
     if (info.isExpand && !vertical()) size.x = info.size + m_BackgroundOriginSize.x + m_BackgroundMargin;
-    background->SetSizeDelta(size);
+    // The size of its rectangle, as recorded, whatever its anchors.
+    GameObjectExtend::SetContentSize(found->sceneObject(), size.x, size.y);
 }
 
 void ExpandCircularScrollView::FillGroup(SceneObject* header, SceneObject* cell, int group, int index) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unordered_set>
-
 #include "services/circular_scroll_view.h"
 
 namespace corvane {
@@ -29,6 +27,8 @@ public:
     /// number stays the same.
     void ShowList(const std::string& text) override;
     void ScrollRectListener(Vector2 value) override;
+    /// A pooled cell, its click wired to `OnClickCell` once per object.
+    Ref<SceneObject> GetPoolsObj() override;
     /// Opens or closes the group (from 1).
     void OnClickExpand(int group) override;
     void OnClickExpand(SceneObject* header);
@@ -48,10 +48,13 @@ protected:
 private:
     /// The lines of the open groups before `group`.
     int LinesBefore(int group) const;
-    /// Places the headers and cells of `group` and the ones after it.
     /// Gives the group's cells in view cells and takes the others'; false once a script started another
     /// layout.
     bool PlaceCells(int group, unsigned generation);
+    /// Gives the cell of `index` in `group` an object, placed and named; false once a script started another
+    /// layout.
+    bool Take(int group, int index, unsigned generation);
+    /// Places the headers and cells of group `from` and the ones after it.
     void LayOut(int from, unsigned generation);
     void UpdateBackground(const ExpandInfo& info) const;
     void FillGroup(SceneObject* header, SceneObject* cell, int group, int index);
@@ -63,7 +66,7 @@ private:
     float m_ExpandButtonX = 0, m_ExpandButtonY = 0, m_ExpandButtonWidth = 0, m_ExpandButtonHeight = 0;
     Vector2 m_BackgroundOriginSize{};
     std::vector<ExpandInfo> m_ExpandInfos;
-    std::unordered_set<const SceneObject*> m_IsAddedListener;
+    WiredObjects m_IsAddedListener;
     // The group functions, in place of the plain list's.
     GroupFill m_FuncCallBackFunc;
     GroupFill m_FuncOnClickCallBack;

@@ -37,7 +37,7 @@ void ExpandTipsCircularScrollView::ShowList(int count) {
 
 Ref<SceneObject> ExpandTipsCircularScrollView::GetPoolsObj() {
     Ref<SceneObject> cell = UICircularScrollView::GetPoolsObj();
-    if (isAddedListener.insert(cell.get()).second) {
+    if (isAddedListener.try_emplace(cell.get(), cell).second) {
         const Ref<ExpandTipsCircularScrollView> self = this;
         SceneObject* target = cell;
         cell->GetOrAddComponent<Button>().onClick().AddListener([self, target] {
@@ -45,6 +45,11 @@ Ref<SceneObject> ExpandTipsCircularScrollView::GetPoolsObj() {
         });
     }
     return cell;
+}
+
+void ExpandTipsCircularScrollView::ReleaseResources() {
+    UICircularScrollView::ReleaseResources();
+    isAddedListener.clear();
 }
 
 void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
@@ -90,6 +95,7 @@ void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
             continue;
         }
         Ref<SceneObject> fresh = GetPoolsObj();
+        if (Stale(generation)) return SetPoolsObj(fresh);
         m_CellInfos[i].obj = fresh;
         Place(*fresh, m_CellInfos[i].pos, std::to_string(i));
         Func(*fresh);

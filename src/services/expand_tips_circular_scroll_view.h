@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unordered_set>
-
 #include "services/circular_scroll_view.h"
 
 namespace corvane {
@@ -24,11 +22,14 @@ public:
 
     bool isExpand() const { return m_IsExpand; }
 
+protected:
+    void ReleaseResources() override;
+
 private:
     float m_ExpandTipsHeight = 0;
     bool m_IsExpand = false;
     std::string lastClickCellName;
-    std::unordered_set<const SceneObject*> isAddedListener;
+    WiredObjects isAddedListener;
 };
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #include "services/flip_page_circular_scroll_view.h"
 
+#include <charconv>
+
 #include "engine/graphics/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -10,6 +12,9 @@
 namespace corvane {
 
 void FlipPageCircularScrollView::ShowList(int count) {
+    // Fewer than none to a page would make pages beyond the entries, as many as the number says.
+    if (m_OnePageCount < 0)
+        throw Error("m_OnePageCount must be 0 or more, not " + std::to_string(m_OnePageCount));
     UICircularScrollView::ShowList(count);
     m_NavigationList.clear();
     m_AllPageCount = SaturatingCast(static_cast<double>(m_MaxCount) - m_OnePageCount);
@@ -34,9 +39,11 @@ void FlipPageCircularScrollView::ShowList(int count) {
                 rect->SetSizeDelta({m_IconSize, m_IconSize});
             icon->transform().SetLocalScale({1, 1, 1});
             icon->transform().SetLocalPosition({m_IconSpacing * (i - m_MaxCount / 2), 0, 0});
+            icon->SetActive(true);
             m_NavigationList.push_back(&dot);
         }
     }
+    if (m_IsOpenNavIcon) HideSpareDots();
     RaisePage(m_NowIndex + 1);
 }
 
@@ -103,6 +110,21 @@ void FlipPageCircularScrollView::ShowDots() {
     for (size_t i = 0; i < dots.size(); ++i) {
         if (Alive(dots[i]))
             dots[i]->SetSprite(static_cast<int>(i) == m_NowIndex ? m_SelectIcon : m_NormalIcon);
+    }
+}
+
+void FlipPageCircularScrollView::HideSpareDots() {
+    if (!Alive(m_ObjNavigation)) return;
+    const int shown = static_cast<int>(m_NavigationList.size());
+    for (int i = 0; i < m_ObjNavigation->childCount(); ++i) {
+        SceneObject& child = m_ObjNavigation->GetChild(i).sceneObject();
+        const std::string_view name = child.name();
+        int index = -1;
+        if (name.starts_with("icon")) {
+            const auto [end, error] = std::from_chars(name.data() + 4, name.data() + name.size(), index);
+            if (error != std::errc() || end != name.data() + name.size()) index = -1;
+        }
+        if (index >= shown) child.SetActive(false);
     }
 }
 

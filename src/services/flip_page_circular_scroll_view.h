@@ -45,6 +45,8 @@ protected:
 private:
     float NormalizedPosition() const;
     void ShowDots();
+    /// Hides the dots left from a longer list shown before.
+    void HideSpareDots();
     void RaisePage(int page);
 
     int m_AllPageCount = 0;

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/scene/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
@@ -39,7 +41,7 @@ void FpsUI::Update() {
     const float fps = frameCount / time;
     time = 0;
     frameCount = 0;
-    if (Alive(fpsText)) fpsText->SetText(fmt::format("{:.0f}fps", fps));
+    if (Alive(fpsText)) fpsText->SetText(fmt::format("{}fps", std::lround(fps)));
 }
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/sprite.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform_utility.h"
 
@@ -26,8 +27,11 @@ void GraphImage::Start() {
         for (int x = 0; x < width; ++x) m_texture->SetPixel(x, y, source.GetPixel(left + x, bottom + y));
     }
     m_texture->Apply();
+    // As many pixels to a unit as the canvas takes, so that a unit of the image is a pixel of the copy.
+    const Canvas* canvas = m_image->canvas();
+    const float perUnit = canvas && canvas->referencePixelsPerUnit > 0 ? canvas->referencePixelsPerUnit : 100;
     m_image->SetSprite(Sprite::Create(
-        m_texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0}, 100, {}));
+        m_texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0}, perUnit, {}));
     m_image->SetNativeSize();
 }
 
@@ -39,8 +43,9 @@ bool GraphImage::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera
             RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, eventCamera);
         if (!local) return false;
         const Vector2 pivot = rect.pivot();
-        const int x = static_cast<int>(std::floor(local->x + pivot.x * rect.rect().width));
-        const int y = static_cast<int>(std::floor(local->y + pivot.y * rect.rect().height));
+        // Saturated: a point far off the image (a camera seeing its plane edge-on) is still a pixel.
+        const int x = SaturatingCast(std::floor(double(local->x) + pivot.x * rect.rect().width));
+        const int y = SaturatingCast(std::floor(double(local->y) + pivot.y * rect.rect().height));
         return m_texture->GetPixel(x, y).a > alpahThreshold;
     } catch (const std::exception& error) {
         Log::Warning(std::string("GraphImage exception:") + error.what());

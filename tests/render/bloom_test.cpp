@@ -66,6 +66,55 @@ TEST_F(BloomTest, TheVolumeSetsTheMaterialAndTheKeywords) {
     Run(R"(eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), false))");
 }
 
+TEST_F(BloomTest, EachLevelIsDrawnWithItsPassFromTheLevelBefore) {
+    // A probe in place of the bloom: each pass adds its weight to the green of its source, so the camera's
+    // green counts the draws along the chain; the copy marks red, and blue carries the level that the last
+    // upsample was given as "_BloomTex".
+    std::string probe = R"(#shader Test/BloomProbe
+uniform sampler2D _SourceTexture;
+uniform sampler2D _BloomTex;
+)";
+    const char* outputs[] = {
+        "vec4(0.0, s.g + 1.0 / 16.0, 0.0, 1.0)",  // prefilter
+        "vec4(0.0, s.g + 2.0 / 16.0, 0.0, 1.0)",  // first downsample
+        "vec4(0.0, s.g + 1.0 / 16.0, 0.0, 1.0)",  // further downsamples
+        "vec4(0.0, s.g + 1.0 / 16.0, b.g, 1.0)",  // upsample
+        "vec4(b.r, s.g + 1.0 / 16.0, s.b, 1.0)",  // composite
+        "vec4(0.625, 0.0, 0.0, 1.0)",             // copy
+    };
+    for (const char* output : outputs) {
+        probe += std::string(R"(#pass Probe ZTest=Always ZWrite=Off Cull=Off
+#vertex
+out vec2 uv;
+void main() {
+    uv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(uv * 2.0 - 1.0, 0.0, 1.0);
+}
+#fragment
+in vec2 uv;
+out vec4 fragColor;
+void main() {
+    vec4 s = texture(_SourceTexture, uv);
+    vec4 b = texture(_BloomTex, uv);
+    fragColor = )") +
+                 output + ";\n}\n";
+    }
+    Shader::Register(*Shader::Parse(probe, "probe.glsl"));
+    Run(R"(
+        post = features(Host.InstanceCustomPost())
+        post.material.PostBloommaterial = Host.Material(Host.Shader.Find("Test/BloomProbe"))
+        override(bloom.Intensity, 1))");
+    // Prefilter 1, first downsample 2, then one for each further level down, each level up and the composite.
+    const std::pair<const char*, int> cases[] = {{"0", 10}, {"1", 8}, {"2", 6}};
+    for (const auto& [skip, draws] : cases) {
+        SCOPED_TRACE(skip);
+        Run(std::string("override(bloom.SkipBloom, ") + skip + ")");
+        Frames(1);
+        Run("near(rgb(pixel(640, 360)), Host.Vector3(0.625, " + std::to_string(draws) +
+            " / 16, 3 / 16), 0.01)");
+    }
+}
+
 TEST_F(BloomTest, ThePyramidHalvesFromHalfSizeRoundingUp) {
     struct Case {
         int width, height, skip;

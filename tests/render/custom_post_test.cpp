@@ -1,3 +1,5 @@
+#include "engine/graphics/gpu_device.h"
+#include "engine/graphics/shader.h"
 #include "render/render_scene.h"
 
 namespace corvane {
@@ -45,7 +47,13 @@ TEST_F(CustomPostTest, BlursOnlyTheReflectionAndBlurCamerasAtHalfSize) {
     Frames(1);
     Run(R"(
         local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
-        eq({blurred.width, blurred.height}, {961, 541}))");
+        eq({blurred.width, blurred.height}, {961, 541})
+        camera.enabled = true)");
+    // Two blur cameras of two sizes each keep a target of their own from frame to frame.
+    Frames(1);
+    const size_t made = GpuDevice::Get().objectsCreated();
+    Frames(2);
+    EXPECT_EQ(GpuDevice::Get().objectsCreated(), made);
 }
 
 TEST_F(CustomPostTest, FurDrawsOneShellPerCountAndKeepsTheCountWhenSwitchedOff) {
@@ -83,6 +91,36 @@ TEST_F(CustomPostTest, HairDrawsWhileItsVolumeSaysSo) {
         override(hair.HairRender, false))");
     Frames(1);
     Run(R"(near(pixel(640, 360), Host.Color(0, 0, 0, 1), 0.004))");
+}
+
+TEST_F(CustomPostTest, AtOneEventHairDrawsBeforeFur) {
+    // The probe's two passes paint over whatever is there, so the pixel shows the one that drew last.
+    Shader::Register(*Shader::Parse(R"(#shader Test/HairOrFur
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+uniform vec4 _Color;
+#pass Hair LightMode=HairRender ZTest=Always
+#vertex
+layout(location = 0) in vec3 in_position;
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0)); }
+#fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
+#pass Fur LightMode=FurMultiPass ZTest=Always
+#vertex
+layout(location = 0) in vec3 in_position;
+void main() { gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0)); }
+#fragment
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }
+)",
+                                    "probe.glsl"));
+    Run(R"(
+        quad("hairy", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0), "Test/HairOrFur")
+        override(hair.HairRender, true)
+        override(fur.FlurCount, 1))");
+    Frames(1);
+    Run("near(rgb(pixel(640, 360)), Host.Vector3(1, 0, 0), 0.004)");
 }
 
 TEST_F(CustomPostTest, WithoutABloomMaterialItSaysSoOnceAndRunsTheRest) {

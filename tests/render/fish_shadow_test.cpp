@@ -45,9 +45,22 @@ TEST_F(FishShadowTest, DrawsTheShadowOfEachCasterThatIsShownOnTheLayersAndCasts)
         Run(std::string("near(rgb(pixel(830, 360)), Host.Vector3(0, 0, ") + (shadowed ? "0.5" : "1") +
             "), 0.02)");
     }
-    // Cameras that render into textures get the shadow too.
+    // A caster that no camera sees casts nothing, even where its shadow would be in view.
     Run(R"(
         pass.OverrideMaterial = shadowMaterial
+        fish.sceneObject.transform.position = Host.Vector3(-6.3, 0, 0)
+        shadowMaterial:SetVector("_ShadowOffset", Host.Vector4(2, 0, 0, 0)))");
+    Frames(2);
+    Run(R"(
+        near(rgb(pixel(60, 360)), Host.Vector3(0, 0, 1), 0.02)
+        fish.sceneObject.transform.position = Host.Vector3(-5.9, 0, 0))");
+    Frames(2);
+    Run(R"(
+        near(rgb(pixel(60, 360)), Host.Vector3(0, 0, 0.5), 0.02)
+        fish.sceneObject.transform.position = Host.Vector3(0, 0, 0)
+        shadowMaterial:SetVector("_ShadowOffset", Host.Vector4(1.5, 0, 0.5, 0)))");
+    // Cameras that render into textures get the shadow too.
+    Run(R"(
         local other = Host.SceneObject("other"):AddComponent(Host.Camera)
         other.clearFlags, other.backgroundColor = Host.CameraClearFlags.SolidColor, Host.Color(0, 0, 1, 1)
         other.sceneObject.transform.position = Host.Vector3(0, 0, -5)
@@ -95,6 +108,16 @@ void main() { fragColor = vec4(1.0); }
     Run(R"(
         local cache = pass.SkeletalMaterialCache
         eq({#cache, cache[1] == first[1], cache[2] == first[2], cache[1].mainTexture.width}, {3, true, true, 2})
+        -- A slot that a script empties or destroys gets a new clone.
+        Host.EngineObject.DestroyImmediate(cache[2])
+        cache[3] = nil
+        fishes[1].enabled = true)");
+    Frames(1);
+    Run(R"(
+        local cache = pass.SkeletalMaterialCache
+        eq({#cache, cache[1] == first[1], cache[2] == first[2], cache[3] == first[3]}, {3, true, false, false})
+        eq({cache[2].mainTexture.width, cache[3].mainTexture.width}, {2, 3})
+        first = {cache[1], cache[2], cache[3]}
         Host.FishShadowRenderPassFeature.ClearInstance()
         eq({#pass.SkeletalMaterialCache, pass.OverrideMaterial, pass.ShadowGameobject}, {0, nil, nil})
         for i = 1, 3 do fails("destroyed", function() return first[i].shader end) end

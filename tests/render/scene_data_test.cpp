@@ -48,5 +48,37 @@ TEST_F(RenderSceneTest, FeaturesVolumesAndComponentsComeFromData) {
         eq({shadow.depthRT.width, shadow.depthRT.height, shadow.Bias}, {64, 1024, 0.25}))");
 }
 
+TEST_F(RenderSceneTest, VolumeParametersAreChangedInPlaceNeverReplaced) {
+    // The volumes blend the parameter objects that a setting made: an assigned one is copied in, within
+    // the member's own range, and nil is refused.
+    Run(R"(
+        local bloom, blur = volume(Host.BloomVolumeVq()), Host.RelfctBlurVolume()
+        override(blur.BlurScale, 7)
+        local threshold = bloom.Threshold
+        bloom.Threshold = blur.BlurScale
+        eq({bloom.Threshold == threshold, bloom.Threshold.value, bloom.Threshold.overrideState}, {true, 2, true})
+        fails("keeps its parameters", function() bloom.Intensity = nil end)
+        stack = Host.VolumeManager.stack:GetComponent(Host.BloomVolumeVq)
+        fails("keeps its parameters", function() stack.Intensity = nil end))");
+    Frames(1);
+    Run("near(stack.Threshold.value, 2)");
+
+    WritePackage("assets/typed.asset", R"({"type": "VolumeProfile", "components": [{"type": "BloomVolumeVq",
+        "SkipBloom": {"type": "IntParameter", "value": 1, "overrideState": true}}]})");
+    WritePackage("assets/null.asset", R"({"type": "VolumeProfile", "components": [{"type": "BloomVolumeVq",
+        "Intensity": null}]})");
+    LoadScene(R"([{"name": "eye", "components": [{"type": "Camera"}]},
+                  {"name": "volume", "components": [{"type": "Volume", "sharedProfile": "assets/typed.asset"}]}])");
+    Frames(1);
+    Run("eq(Host.VolumeManager.stack:GetComponent(Host.BloomVolumeVq).SkipBloom.value, 1)");
+    EXPECT_THAT(
+        [&] {
+            LoadScene(
+                R"([{"name": "volume", "components": [{"type": "Volume", "sharedProfile": "assets/null.asset"}]}])");
+        },
+        ThrowsMessage<std::exception>(
+            HasSubstr("assets/null.asset, at components[0].Intensity: a volume setting keeps")));
+}
+
 }  // namespace
 }  // namespace corvane

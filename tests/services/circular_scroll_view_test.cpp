@@ -172,7 +172,16 @@ TEST_F(ScrollListTest, FlipPagesEaseToThePageThatADragReaches) {
         eq(pages, {"1", "2", "3", "4"})
         list:ShowList(5)
         eq(list.m_ListPageValue, {0, 0.25, 0.5, 0.75, 1})
-        eq(cells()["3"], {300, 0}))");
+        eq(cells()["3"], {300, 0})
+        eq(pages, {"1", "2", "3", "4", "4"})
+        list:SetToPageIndex(1))");
+    Frames(120);
+    // Back on page 4 from page 1 is a change of page, though page 4 was the last that a drag reached.
+    DragBy({190, 150}, {-300, 0});
+    Frames(120);
+    Run(R"(
+        near(scroll.horizontalNormalizedPosition, 0.75)
+        eq(pages, {"1", "2", "3", "4", "4", "1", "4"}))");
 }
 
 TEST_F(ScrollListTest, FlipPageDotsFollowThePage) {
@@ -196,7 +205,20 @@ TEST_F(ScrollListTest, FlipPageDotsFollowThePage) {
         list:SetToPageIndex(3)
         eq(sprites(), {false, false, true})
         list:ShowList(3)
-        eq(dots.childCount, 3))");
+        eq(dots.childCount, 3)
+
+        -- A shorter list hides the dots it does not use, and a longer one shows them again.
+        local function shown()
+            local names = {}
+            for i = 0, 2 do names[i + 1] = dots:Find("icon" .. i).sceneObject.activeSelf end
+            return names
+        end
+        list:ShowList(2)
+        eq(shown(), {true, true, false})
+        list:ShowList(1)
+        eq(shown(), {false, false, false})
+        list:ShowList(3)
+        eq(shown(), {true, true, true}))");
 }
 
 TEST_F(ScrollListTest, ExpandableGroupsStackBelowTheLinesOfTheOpenGroupsBeforeThem) {
@@ -236,6 +258,26 @@ TEST_F(ScrollListTest, ExpandableGroupsStackBelowTheLinesOfTheOpenGroupsBeforeTh
         list:ShowList("1|1|1")
         eq({list:IsGroupOpen(1), list:IsGroupOpen(2)}, {false, true})
         eq(list.contentSize.y, 2 * 110 + 3 * 60))");
+}
+
+TEST_F(ScrollListTest, CellsThatScrollIntoAnExpandableListAnswerClicksAndBackgroundsKeepTheirAnchors) {
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 100, 250)
+        local header = image("Button", content, {0, 0, 100, 40})
+        header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+        -- A background stretched over its header.
+        local background = node("background", header, {0, 0, 0, 0})
+        background.transform.anchorMax = V2(1, 1)
+        list.m_IsExpand = true
+        clicks, onClick = named()
+        list:Init(onFill, onClick)
+        list:ShowList("30")
+        local stretched = cell("0"):GetComponent(Host.RectTransform):Find("background").rect
+        eq({stretched.width, stretched.height}, {100, 110 * 30 + 40}))");
+    // Cells 2 and 3 come into view; the pool has one cell, so cell 3 is a new one.
+    DragBy({150, 200}, {0, 220});
+    Click({150, 150});
+    Run(R"(eq(clicks, {"0 0-3 1 4"}))");
 }
 
 TEST_F(ScrollListTest, ATipsPanelOpensBelowTheClickedLineAndFollowsTheNextClick) {
@@ -310,6 +352,9 @@ TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
         fails("m_Row must be 1 or more", function() list:ShowList(3) end)
         list.m_Row = 1
         fails("cannot have -1 entries", function() list:ShowList(-1) end)
+        list.m_OnePageCount = -2147483648
+        fails("m_OnePageCount must be 0 or more", function() list:ShowList(3) end)
+        list.m_OnePageCount = 1
         list:ShowList(3)
         fails("no entry 4", function() list:UpdateCell(4) end)
         fails("no page 4", function() list:SetToPageIndex(4) end)
@@ -335,6 +380,23 @@ TEST_F(ScrollListTest, AFillFunctionMayShowTheListAgainOrDestroyIt) {
         list:Init(function(cell, index) if index == 1 then Host.EngineObject.DestroyImmediate(list.sceneObject) end end)
         list:ShowList(4))");
     Frames(2);
+
+    // Shown again with every cell kept: the cells of the entries that the inner display dropped are pooled,
+    // not left on show.
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 500)
+        list:Init(onFill)
+        list:ShowList(5)
+        local again = true
+        list:Init(function(cell, index)
+            if index == 2 and again then again = false; list:ShowList(2) end
+        end)
+        list:ShowList(5)
+        local names = {}
+        for name in pairs(cells()) do names[#names + 1] = name end
+        table.sort(names)
+        eq(names, {"0", "1"})
+        eq(list.pooledCount, 3))");
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ TEST_F(HyperlinkTest, ScriptsMayCallTheClickHandlerAndTheEarlierLinkWins) {
 
 TEST_F(InterfaceTest, GraphImageHitsOnlyWhereItsSpritesOwnPixelsAreOpaque) {
     Run(R"(
+        -- On a canvas of another density than the default.
+        canvas:GetComponent(Host.Canvas).referencePixelsPerUnit = 50
         -- A two-by-two sprite in the right half of a wider texture; the left half is opaque.
         local atlas = Host.Texture2D(4, 2)
         for x = 0, 1 do for y = 0, 1 do atlas:SetPixel(x, y, Host.Color(1, 1, 1, 1)) end end
@@ -99,7 +101,9 @@ TEST_F(InterfaceTest, GraphImageHitsOnlyWhereItsSpritesOwnPixelsAreOpaque) {
         place.localScale = V3(100, 100, 1)
         local shown = shape:GetComponent(Host.Image).sprite.texture
         near(shown:GetPixel(0, 1), Host.Color(0, 0, 1, 1))
-        near(shown:GetPixel(1, 0), Host.Color(0, 1, 0, 128 / 255)))");
+        near(shown:GetPixel(1, 0), Host.Color(0, 1, 0, 128 / 255))
+        -- Points far off the image wrap around like any other.
+        for _, far in ipairs({1e30, -1e30, 0 / 0}) do graph:IsRaycastLocationValid(V2(far, far), nil) end)");
     const std::pair<Vector2, int> cases[] = {
         {{150, 150}, 0},  // alpha 127/255: just below the threshold
         {{250, 150}, 1},  // 128/255: just above

@@ -43,9 +43,18 @@ TEST_F(InterfaceTest, GameObjectEventCallsEachHandlerOnceAtDestruction) {
         events:AddExitHandler(twice)
         events:AddExitHandler(removed)
         events:RemoveExitHandler(removed)
-        Host.EngineObject.Destroy(owner))");
+        Host.EngineObject.Destroy(owner)
+
+        -- A failing handler ends the calls; its error goes to the log.
+        local other = Host.SceneObject("other"):AddComponent(Host.GameObjectEvent)
+        other:AddExitHandler(function() error("gone wrong") end)
+        other:AddExitHandler(function() note("after") end)
+        Host.EngineObject.Destroy(other.sceneObject))");
     Frames();
     Run(R"(eq(calls, {"twice"}))");
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_THAT(log[0], testing::HasSubstr("gone wrong"));
 }
 
 TEST_F(InterfaceTest, UIShow3DSizesItsPlaneToTheCamerasView) {
@@ -57,10 +66,22 @@ TEST_F(InterfaceTest, UIShow3DSizesItsPlaneToTheCamerasView) {
         plane = node("plane", canvas, {0, 0, 10, 10})
         plane:AddComponent(Host.RawImage)
         plane.transform.position = eye.transform.position + V3(0, 0, 10)
-        eye:AddComponent(Host.UIShow3D).plane = plane)");
+        eye:AddComponent(Host.UIShow3D).plane = plane
+        -- A plane stretched over its parent gets the same size.
+        local frame = node("frame", canvas, {0, 0, 4, 4})
+        stretched = node("stretched", frame, {0, 0, 0, 0})
+        stretched.transform.anchorMax = V2(1, 1)
+        stretched:AddComponent(Host.RawImage)
+        stretched.transform.position = eye.transform.position + V3(0, 0, 10)
+        local other = Host.SceneObject("other")
+        local second = other:AddComponent(Host.Camera)
+        second.fieldOfView, second.aspect = 60, 16 / 9
+        other:AddComponent(Host.UIShow3D).plane = stretched)");
     Frames();
     Run(R"(
         near(plane.transform.sizeDelta, V2(20.528, 11.547))
+        local size = stretched.transform.rect
+        near(V2(size.width, size.height), V2(20.528, 11.547))
         local target = Host.SceneObject.Find("eye"):GetComponent(Host.Camera).targetTexture
         eq({target.width, target.height, target.name}, {1280, 720, "ColorRT"})
         eq(plane:GetComponent(Host.RawImage).mainTexture, target))");

@@ -51,12 +51,26 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
-    for (Camera* camera : Global<CameraList>().enabled) {
-        if (camera->isActiveAndEnabled()) cameras.push_back(camera);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    AllCamerasInto(cameras);
     return cameras;
+}
+
+// An insertion sort: stable like `std::stable_sort`, without its scratch buffer, and quick for the few
+// cameras there are.
+void Camera::AllCamerasInto(std::vector<Camera*>& cameras) {
+    cameras.clear();
+    for (Camera* camera : Global<CameraList>().enabled) {
+        if (!camera->isActiveAndEnabled()) continue;
+        auto place = cameras.end();
+        while (place != cameras.begin() && camera->depth < (*(place - 1))->depth) --place;
+        cameras.insert(place, camera);
+    }
+}
+
+int Camera::allCamerasCount() {
+    int count = 0;
+    for (Camera* camera : Global<CameraList>().enabled) count += camera->isActiveAndEnabled();
+    return count;
 }
 
 Camera* Camera::current() {

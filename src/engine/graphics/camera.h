@@ -30,7 +30,9 @@ public:
     static Camera* main();
     /// The enabled cameras of active objects, in order of `depth`.
     static std::vector<Camera*> allCameras();
-    static int allCamerasCount() { return allCameras().size(); }
+    /// As `allCameras`, into a list that the caller keeps, so that a frame allocates nothing.
+    static void AllCamerasInto(std::vector<Camera*>& cameras);
+    static int allCamerasCount();
     /// The camera being rendered, or null. The pipeline sets it.
     static Camera* current();
     static void SetCurrent(Camera* camera);

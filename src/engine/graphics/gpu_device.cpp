@@ -6,16 +6,17 @@
 #include <SDL2/SDL.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
 #include "base/global.h"
 #include "base/log.h"
 #include "engine/graphics/gpu_objects.h"
-#include "engine/graphics/light.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/input.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -31,6 +32,8 @@ namespace {
 struct GameWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    /// The fingers on the screen, by their pointer number: a finger takes the lowest free one.
+    std::vector<SDL_FingerID> fingers;
     Connection events = FrameLoop::On(FrameLoop::Phase::WindowEvents).Connect([] { PumpWindowEvents(); });
 
     ~GameWindow() {
@@ -641,19 +644,12 @@ private:
                 glUniform4f(slot.location, t / 20, t, t * 2, t * 3);
                 break;
             }
-            case Builtin::LightDirection: {
-                const Light* light = Light::mainDirectional();
-                const Vector3 toLight = light ? -light->transform().forward() : Vector3(0, 1, 0);
-                glUniform4f(slot.location, toLight.x, toLight.y, toLight.z, 0);
+            case Builtin::LightDirection:
+                glUniform4f(slot.location, c.lightDirection.x, c.lightDirection.y, c.lightDirection.z, 0);
                 break;
-            }
-            case Builtin::LightColor: {
-                const Light* light = Light::mainDirectional();
-                const Vector4 color =
-                    light ? light->color.ToVector() * light->intensity : Vector4(0, 0, 0, 1);
-                glUniform4f(slot.location, color.x, color.y, color.z, color.w);
+            case Builtin::LightColor:
+                glUniform4f(slot.location, c.lightColor.x, c.lightColor.y, c.lightColor.z, c.lightColor.w);
                 break;
-            }
             case Builtin::None: break;
         }
     }
@@ -873,11 +869,25 @@ void OpenGameWindow(const std::string& title, int width, int height) {
     }
 }
 
+/// The pointer number of a finger, from 0; one that lifts gives its number up after this event.
+int FingerNumber(SDL_FingerID id, bool lifted) {
+    std::vector<SDL_FingerID>& fingers = Global<GameWindow>().fingers;
+    auto found = std::ranges::find(fingers, id);
+    if (found == fingers.end()) {
+        found = std::ranges::find(fingers, SDL_FingerID(-1));
+        if (found == fingers.end()) found = fingers.insert(fingers.end(), id);
+        *found = id;
+    }
+    const int number = static_cast<int>(found - fingers.begin());
+    if (lifted) *found = SDL_FingerID(-1);
+    return number;
+}
+
 void PumpWindowEvents() {
     if (!ExistingWindow()) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        const auto pointer = [](int x, int y) { return Vector2(x, Screen::height() - 1 - y); };
+        const auto pointer = [](float x, float y) { return Vector2(x, Screen::height() - 1 - y); };
         switch (event.type) {
             case SDL_QUIT:
                 if (os::GameWindow()) {
@@ -888,6 +898,8 @@ void PumpWindowEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
+                // The mouse that SDL makes up from a finger would count that touch twice.
+                if (event.button.which == SDL_TOUCH_MOUSEID) break;
                 InputEvent input{event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
                                                                    : InputEvent::Kind::PointerUp};
                 input.position = pointer(event.button.x, event.button.y);
@@ -898,14 +910,34 @@ void PumpWindowEvents() {
                 break;
             }
             case SDL_MOUSEMOTION: {
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
                 InputEvent input{InputEvent::Kind::PointerMove};
                 input.position = pointer(event.motion.x, event.motion.y);
                 Input::Push(input);
                 break;
             }
             case SDL_MOUSEWHEEL: {
+                if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+                // The wheel turns where the mouse is.
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
                 InputEvent input{InputEvent::Kind::Scroll};
+                input.position = pointer(x, y);
                 input.scroll = {float(event.wheel.x), float(event.wheel.y)};
+                if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) input.scroll *= -1.0f;
+                Input::Push(input);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                InputEvent input{event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+                                 : event.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                                              : InputEvent::Kind::PointerMove};
+                // Fingers are placed in 0 to 1 across the window.
+                input.position =
+                    pointer(event.tfinger.x * Screen::width(), event.tfinger.y * Screen::height());
+                input.pointer = FingerNumber(event.tfinger.fingerId, event.type == SDL_FINGERUP);
                 Input::Push(input);
                 break;
             }
@@ -919,6 +951,13 @@ void PumpWindowEvents() {
                 Input::Push(input);
                 break;
             }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    SceneManager::Broadcast(&SceneComponent::OnApplicationFocus,
+                                            event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                }
+                break;
             default: break;
         }
     }

@@ -21,7 +21,9 @@ struct DrawConstants {
     Matrix4x4 view{1};
     Matrix4x4 projection{1};
     Vector3 cameraPosition{};
-    Vector4 screenParams{1, 1, 1, 1};  ///< Target width, height, 1 + 1/width, 1 + 1/height.
+    Vector4 screenParams{1, 1, 1, 1};    ///< Target width, height, 1 + 1/width, 1 + 1/height.
+    Vector4 lightDirection{0, 1, 0, 0};  ///< Towards the main directional light.
+    Vector4 lightColor{0, 0, 0, 1};      ///< Its colour times its intensity; black without one.
 };
 
 /// The GL ES 3 context and what lives in it. Started by the first draw: headless through surfaceless EGL,

@@ -9,8 +9,10 @@
 #include "base/global.h"
 #include "base/json.h"
 #include "base/log.h"
+#include "base/scope_exit.h"
 #include "engine/assets/assets.h"
 #include "engine/graphics/gpu_device.h"
+#include "engine/graphics/light.h"
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/volume.h"
 #include "engine/scene/application.h"
@@ -41,7 +43,13 @@ struct PipelineState {
     RenderContext context;
     /// The context of the camera being rendered, or null.
     RenderContext* current = nullptr;
+    int nesting = 0;
     Ref<Material> copyMaterial;
+    /// Lists that each frame fills anew, kept so that a frame allocates nothing once they have grown.
+    /// A frame takes them out while it runs, so a nested one makes its own.
+    std::vector<Camera*> cameras;
+    std::vector<Ref<Camera>> heldCameras;
+    std::vector<Ref<Renderer>> heldRenderers;
     Connection frame;
 };
 
@@ -182,6 +190,8 @@ void RenderContext::DrawWith(const Mesh& mesh, int submesh, const Material& mate
     constants.view = view_;
     constants.projection = projection_;
     if (camera_) constants.cameraPosition = camera_->transform().position();
+    constants.lightDirection = lightDirection_;
+    constants.lightColor = lightColor_;
     const float w = boundTarget_->width(), h = boundTarget_->height();
     constants.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
     GpuDevice::Get().DrawMesh(mesh, submesh, material, pass, constants, Camera::invertCulling());
@@ -339,6 +349,12 @@ bool RenderPipeline::started() {
 
 void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraObject) {
     PipelineState& state = State();
+    // A camera whose rendering renders cameras that render it again would never end.
+    constexpr int kMaxNesting = 8;
+    if (state.nesting >= kMaxNesting)
+        throw Error("cameras render each other more than 8 deep: " + cameraObject.sceneObject().name());
+    ++state.nesting;
+    const ScopeExit leave([&] { --state.nesting; });
     const Ref<Camera> camera(&cameraObject);
     GpuDevice& device = GpuDevice::Get();
 
@@ -362,9 +378,18 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     cameraData.camera = camera;
     cameraData.view = camera->worldToCameraMatrix();
     cameraData.projection = camera->projectionMatrix();
-    cameraData.postProcessEnabled = camera->allowPostProcessing;
+    // Post-processing works on colours; a camera that writes integers or depth into its target keeps them.
+    const RenderTexture* target = Alive(camera->targetTexture.get()) ? camera->targetTexture.get() : nullptr;
+    const bool colourTarget = !target || (target->format() != RenderTextureFormat::RInt &&
+                                          target->format() != RenderTextureFormat::Depth &&
+                                          target->format() != RenderTextureFormat::Shadowmap);
+    cameraData.postProcessEnabled = camera->allowPostProcessing && colourTarget;
     context.view_ = cameraData.view;
     context.projection_ = cameraData.projection;
+    if (const Light* light = Light::mainDirectional()) {
+        context.lightDirection_ = Vector4(-light->transform().forward(), 0);
+        context.lightColor_ = light->color.ToVector() * light->intensity;
+    }
     context.colorTarget_ =
         Alive(camera->targetTexture.get()) ? camera->targetTexture.get() : &device.screen();
     context.viewport_ = camera->pixelRect();
@@ -466,7 +491,17 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
 void RenderPipeline::RenderFrame() {
     PipelineState& state = State();
     if (state.unavailable) return;
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*> cameras = std::move(state.cameras);
+    std::vector<Ref<Camera>> held = std::move(state.heldCameras);
+    std::vector<Ref<Renderer>> renderers = std::move(state.heldRenderers);
+    const ScopeExit keep([&] {
+        held.clear();
+        renderers.clear();
+        state.cameras = std::move(cameras);
+        state.heldCameras = std::move(held);
+        state.heldRenderers = std::move(renderers);
+    });
+    Camera::AllCamerasInto(cameras);
     if (cameras.empty() && !state.started) return;
     GpuDevice* device = nullptr;
     try {
@@ -486,7 +521,7 @@ void RenderPipeline::RenderFrame() {
     device->Clear(true, true, kBlack);
 
     state.beginContext.Emit(context, cameras);
-    std::vector<Ref<Camera>> held(cameras.begin(), cameras.end());
+    held.assign(cameras.begin(), cameras.end());
     for (const Ref<Camera>& camera : held) {
         if (Alive(camera.get()) && camera->isActiveAndEnabled()) RenderSingleCamera(context, *camera);
     }
@@ -494,7 +529,7 @@ void RenderPipeline::RenderFrame() {
     Camera::SetCurrent(nullptr);
 
     // Visibility events may destroy renderers: walk a held copy.
-    std::vector<Ref<Renderer>> renderers(Renderer::all().begin(), Renderer::all().end());
+    renderers.assign(Renderer::all().begin(), Renderer::all().end());
     for (const Ref<Renderer>& renderer : renderers) {
         if (!Alive(renderer.get())) continue;
         const bool seen = renderer->seenThisFrame;

@@ -176,6 +176,7 @@ private:
     bool boundToCamera_ = true;
     Rect viewport_;
     Matrix4x4 view_{1}, projection_{1};
+    Vector4 lightDirection_{0, 1, 0, 0}, lightColor_{0, 0, 0, 1};
     std::vector<std::pair<int, RenderTexture*>> temporaries_;
 };
 

@@ -161,54 +161,60 @@ void EventSystem::Raycast(PointerEventData& data, Vector2 position) {
 void EventSystem::ProcessPointer(const InputEvent& event) {
     const bool mouse = event.pointer == InputEvent::kMouse;
     const int button = mouse ? std::clamp(event.button, 0, 2) : 0;
-    Pointer& primary = PointerFor(event.pointer, 0, event.position);
-    Pointer& pointer = PointerFor(event.pointer, button, event.position);
+    const std::pair key(event.pointer, button);
+    // Held, and the pointer looked up again after each handler: a handler may disable this system, which
+    // lets go of its pointers.
+    const Ref<PointerEventData> primary = PointerFor(event.pointer, 0, event.position).data;
+    const Ref<PointerEventData> data = PointerFor(event.pointer, button, event.position).data;
+    const auto still = [&]() -> Pointer* {
+        const auto found = pointers_.find(key);
+        return isActiveAndEnabled() && found != pointers_.end() ? &found->second : nullptr;
+    };
     // The wheel turns where the mouse is; a window may not say where that is.
-    const Vector2 position = mouse && event.kind == Kind::Scroll ? primary.data->position : event.position;
+    const Vector2 position = mouse && event.kind == Kind::Scroll ? primary->position : event.position;
     // One pointer's buttons share its place; the first button tracks what it is over.
     for (int other = 0; mouse && other < 3; ++other) {
         if (other != button && pointers_.contains({event.pointer, other})) {
-            PointerEventData& data = *pointers_[{event.pointer, other}].data;
-            data.delta = position - data.position;
-            data.position = position;
+            PointerEventData& each = *pointers_[{event.pointer, other}].data;
+            each.delta = position - each.position;
+            each.position = position;
         }
     }
-    Raycast(*pointer.data, position);
-    if (&primary != &pointer) {
-        primary.data->position = position;
-        primary.data->pointerCurrentRaycast = pointer.data->pointerCurrentRaycast;
+    Raycast(*data, position);
+    if (primary != data) {
+        primary->position = position;
+        primary->pointerCurrentRaycast = data->pointerCurrentRaycast;
     }
     switch (event.kind) {
         case Kind::PointerDown:
-            HandleEnterExit(*primary.data, pointer.data->hitObject());
-            Press(pointer);
+            HandleEnterExit(*primary, data->hitObject());
+            if (Pointer* pointer = still()) Press(*pointer);
             break;
         case Kind::PointerUp:
-            Release(pointer);
+            if (Pointer* pointer = still()) Release(*pointer);
+            if (!isActiveAndEnabled()) return;
             if (mouse) {
-                HandleEnterExit(*primary.data, pointer.data->hitObject());
+                HandleEnterExit(*primary, data->hitObject());
             } else {
-                HandleEnterExit(*primary.data, nullptr);
+                HandleEnterExit(*primary, nullptr);
                 pointers_.erase({event.pointer, 0});
             }
             break;
         case Kind::PointerMove:
-            HandleEnterExit(*primary.data, pointer.data->hitObject());
+            HandleEnterExit(*primary, data->hitObject());
             for (int each = 0; each < 3; ++each) {
+                if (!isActiveAndEnabled()) return;
                 const auto found = pointers_.find({event.pointer, each});
                 if (found == pointers_.end() || !found->second.pressed) continue;
                 const Ref<PointerEventData> held = found->second.data;
                 Drag(found->second);
-                if (!isActiveAndEnabled()) return;
             }
             break;
-        case Kind::Scroll: {
-            PointerEventData& data = *pointer.data;
-            data.scrollDelta = event.scroll;
-            ExecuteEvents::ExecuteHierarchy(data.hitObject(), data, ExecuteEvents::scrollHandler);
-            data.scrollDelta = {};
+        case Kind::Scroll:
+            data->scrollDelta = event.scroll;
+            ExecuteEvents::ExecuteHierarchy(data->hitObject(), *data, ExecuteEvents::scrollHandler);
+            data->scrollDelta = {};
             break;
-        }
         default: break;
     }
 }

@@ -133,7 +133,8 @@ Ref<Font> Font::CreateDynamicFontFromOSFont(const std::string& name, int size) {
 Font* Font::defaultFont() {
     Fonts& fonts = Global<Fonts>();
     if (Alive(fonts.chosenDefault)) return fonts.chosenDefault;
-    if (!fonts.systemDefault) {
+    // Made again when a script destroyed it.
+    if (!Alive(fonts.systemDefault)) {
         fonts.systemDefault = LoadSystemFont("sans-serif");
         if (!fonts.systemDefault) throw Error("no font is installed to draw text with");
     }

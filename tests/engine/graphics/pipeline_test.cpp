@@ -1,4 +1,5 @@
 #include "engine/assets/assets.h"
+#include "engine/graphics/camera.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/render_test.h"
 #include "engine/graphics/volume.h"
@@ -290,6 +291,20 @@ TEST_F(PipelineTest, VolumesBlendIntoTheStackByPriorityAndWeight) {
     Run("eq({glow.Intensity.value, glow.On.value}, {7, false})");
 }
 
+TEST_F(PipelineTest, CamerasThatRenderEachOtherForeverAreStopped) {
+    Camera& camera = *SceneObject::Find("eye")->GetComponent<Camera>();
+    Connection loop = RenderPipeline::beginCameraRendering().Connect(
+        [](RenderContext&, Camera& rendered) { rendered.Render(); });
+    Frames(1);
+    const auto log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_THAT(log[0], HasSubstr("cameras render each other more than 8 deep: eye"));
+    loop.Disconnect();
+    Frames(1);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_TRUE(camera.enabled());
+}
+
 TEST_F(PipelineTest, ACameraRendersOnRequestIntoItsTexture) {
     Run(R"(
         quad("red", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0))
@@ -336,6 +351,25 @@ TEST_F(PipelineTest, TexturesAndMaterialsLoadFromThePackageAndDraw) {
     EXPECT_TRUE(loaded.IsKeywordEnabled("_A"));
     ASSERT_TRUE(loaded.mainTexture());
     EXPECT_EQ(static_cast<Texture2D*>(loaded.mainTexture())->GetPixel(0, 0), (Color{1, 0, 0, 1}));
+}
+
+TEST_F(PipelineTest, CamerasRenderByDepthAndThoseOfEqualDepthInTheOrderTheyWereEnabled) {
+    Run(R"(
+        camera.depth = 0
+        local function add(name, depth)
+            local added = Host.SceneObject(name):AddComponent(Host.Camera)
+            added.depth = depth
+            return added
+        end
+        add("b", 1)
+        add("c", -1)
+        add("d", 1)
+        add("e", 0).enabled = false
+        add("f", -1)
+        local names = {}
+        for i, each in ipairs(Host.Camera.allCameras) do names[i] = each.sceneObject.name end
+        eq(names, {"c", "f", "eye", "b", "d"})
+        eq(Host.Camera.allCamerasCount, 5))");
 }
 
 }  // namespace

@@ -86,6 +86,33 @@ TEST_F(TargetsTest, SpritesDrawTheirPartOfATexture) {
         near(pixel(640, math.floor(edge.y)), Host.Color(0, 0, 0, 1), 0.01))");
 }
 
+TEST_F(TargetsTest, TheLitShaderFollowsTheMainDirectionalLight) {
+    Run(R"(
+        quad("lit", Host.Color(0.5, 0.5, 0.5, 1), Host.Vector3(0, 0, 0), nil, "Lit/Diffuse")
+        local sun = Host.SceneObject("sun")
+        light = sun:AddComponent(Host.Light)
+        light.color = Host.Color(1, 0.5, 0, 1)
+        function shade(degrees)
+            sun.transform.eulerAngles = Host.Vector3(0, degrees, 0)
+        end)");
+    // The quad faces the camera, along -z; a light shining along +z meets it head on.
+    const std::pair<const char*, Color> cases[] = {
+        {"shade(0)", {0.5f * 1.2f, 0.5f * 0.7f, 0.5f * 0.2f, 1}},
+        {"shade(60)", {0.5f * 0.7f, 0.5f * 0.45f, 0.5f * 0.2f, 1}},
+        {"shade(180)", {0.5f * 0.2f, 0.5f * 0.2f, 0.5f * 0.2f, 1}},
+        {"light.enabled = false", {0.5f * 0.2f, 0.5f * 0.2f, 0.5f * 0.2f, 1}},
+    };
+    for (const auto& [setup, expected] : cases) {
+        SCOPED_TRACE(setup);
+        Run(setup);
+        Frames(1);
+        const Color seen = Pixel(640, 360);
+        EXPECT_NEAR(seen.r, std::min(expected.r, 1.0f), 0.01);
+        EXPECT_NEAR(seen.g, expected.g, 0.01);
+        EXPECT_NEAR(seen.b, expected.b, 0.01);
+    }
+}
+
 /// Writes down its object's visibility events.
 struct VisibilityProbe : SceneComponent {
     void OnBecameVisible() override { events.push_back("visible"); }

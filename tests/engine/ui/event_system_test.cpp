@@ -110,6 +110,29 @@ TEST_F(InterfaceTest, HandlersMayDestroyWhatTheEventsAreAbout) {
     Drag({100, 100}, {150, 150});
     Click({100, 100});
     Run("eq(Host.SceneObject.Find('Canvas/parent'), nil)");
+
+    // Or switch the event system off, for the mouse and for a finger, at each kind of event.
+    Run(R"(
+        system = Host.EventSystem.current
+        local target = image("target", nil, {0, 0, 400, 400})
+        local trigger = target:AddComponent(Host.EventTrigger)
+        for _, kind in ipairs({"PointerEnter", "PointerDown", "PointerUp", "PointerClick", "Drag", "Scroll"}) do
+            trigger:AddListener(Host.EventTriggerType[kind], function()
+                if kind == stopAt then system.enabled = false end
+            end)
+        end)");
+    for (const char* kind : {"PointerEnter", "PointerDown", "PointerUp", "PointerClick", "Drag", "Scroll"}) {
+        SCOPED_TRACE(kind);
+        Run(std::string("system.enabled, stopAt = true, '") + kind + "'");
+        MoveTo({600, 600});
+        Drag({100, 100}, {150, 150});
+        Scroll({100, 100}, 1);
+        Run(std::string("eq(system.enabled, false)"));
+        Run("system.enabled = true");
+        Input::Push({.kind = InputEvent::Kind::PointerDown, .position = {100, 100}, .pointer = 0});
+        Input::Push({.kind = InputEvent::Kind::PointerUp, .position = {100, 100}, .pointer = 0});
+        Frames();
+    }
 }
 
 }  // namespace

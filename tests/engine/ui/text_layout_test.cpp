@@ -103,7 +103,16 @@ TEST_F(TextTest, SystemFontsAreFoundByNameWithAFallBack) {
         eq(missing.name, "No Such Family: at all")
         label.font, label.text = missing, "still drawn"
         assert(label.preferredWidth > 0)
-        fails("is not a font", function() Host.Font.FromBytes("not a font") end))");
+        fails("is not a font", function() Host.Font.FromBytes("not a font") end)
+
+        -- The default font that a script destroys is made again, for text and for missing families.
+        label.font = nil
+        Host.EngineObject.DestroyImmediate(Host.Font.defaultFont))");
+    Frames();
+    Run(R"(
+        label.text = "drawn again"
+        assert(label.preferredWidth > 0)
+        eq(Host.Font.CreateDynamicFontFromOSFont("No Such Family: either", 12).name, "No Such Family: either"))");
 }
 
 }  // namespace
