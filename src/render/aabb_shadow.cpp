@@ -40,7 +40,7 @@ void LightBoxShadow::InitLightCam() {
     lightCam = &object->AddComponent<Camera>();
     lightCam->orthographic = true;
     lightCam->clearFlags = CameraClearFlags::SolidColor;
-    lightCam->backgroundColor = Color(0, 0, 0, 1);
+    lightCam->backgroundColor = Color{0, 0, 0, 1};
     lightCam->targetTexture = depthRT;
     lightCam->cullingMask = layerMask;
     lightCam->depth = -100;

@@ -15,7 +15,7 @@ public:
     Ref<FloatParameter> MinThreshold = Parameter<FloatParameter>(0.36002f, 0.0f);
     Ref<FloatParameter> MinThresholdInsensity = Parameter<FloatParameter>(1.38881f, 0.0f);
     Ref<IntParameter> SkipBloom = Parameter<IntParameter>(0, 0, 2);
-    Ref<ColorParameter> BloomColor = Parameter<ColorParameter>(Color(1, 1, 1, 1));
+    Ref<ColorParameter> BloomColor = Parameter<ColorParameter>(Color{1, 1, 1, 1});
     Ref<BoolParameter> OpenAdjustColor = Parameter<BoolParameter>(false);
     Ref<TextureParameter> Lut = Parameter<TextureParameter>();
     Ref<FloatParameter> PostExposure = Parameter<FloatParameter>(1.0f, 0.0f);

@@ -86,18 +86,31 @@ void SimplePostBlur::OnCameraSetup(CommandBuffer& cmd, const RenderingData& data
 void SimplePostBlur::Execute(RenderContext& context, const RenderingData&) {
     // Without its shader the blur is skipped: a draw with no material would leave "_BlurTex" undefined.
     if (!Alive(mat.get())) return;
-    if (!kept_ || kept_->width() != descriptor.width || kept_->height() != descriptor.height) {
-        if (kept_) kept_->DestroyImmediate();
-        kept_ = New<RenderTexture>(descriptor.width, descriptor.height, 0, descriptor.colorFormat);
-        kept_->SetName("_BlurTex");
-        kept_->filterMode = FilterMode::Bilinear;
-        kept_->wrapMode = TextureWrapMode::Clamp;
+    RenderTexture* result = nullptr;
+    for (const Ref<RenderTexture>& kept : kept_) {
+        if (Alive(kept.get()) && kept->width() == descriptor.width && kept->height() == descriptor.height)
+            result = kept;
+    }
+    if (!result) {
+        // One target per size that the blur cameras have, so that a frame with two of them makes none.
+        constexpr size_t kSizes = 4;
+        if (kept_.size() == kSizes) {
+            if (Alive(kept_.front().get())) kept_.front()->DestroyImmediate();
+            kept_.erase(kept_.begin());
+        }
+        const Ref<RenderTexture> made =
+            New<RenderTexture>(descriptor.width, descriptor.height, 0, descriptor.colorFormat);
+        made->SetName("_BlurTex");
+        made->filterMode = FilterMode::Bilinear;
+        made->wrapMode = TextureWrapMode::Clamp;
+        kept_.push_back(made);
+        result = made;
     }
     CommandBuffer* cmd = CommandBufferPool::Get(commandBufferName);
     CommonDraw::Draw(*cmd, source, blurTex2Id, mat, sourceTextureId, 0);
     CommonDraw::Draw(*cmd, blurTex2Id, blurMapId, mat, sourceTextureId, 1);
-    cmd->Blit(blurMapId, kept_.get());
-    cmd->SetGlobalTexture(blurTexId, kept_.get());
+    cmd->Blit(blurMapId, result);
+    cmd->SetGlobalTexture(blurTexId, result);
     cmd->ReleaseTemporaryRT(blurMapId);
     cmd->ReleaseTemporaryRT(blurTex2Id);
     context.ExecuteCommandBuffer(*cmd);

@@ -106,8 +106,8 @@ public:
 };
 
 /// Blurs the camera image at half size in two draws and binds the result as "_BlurTex". That result
-/// lives in a target of the pass's own until the pass next runs, so cameras that render later in the frame
-/// can still sample it.
+/// lives in a target of the pass's own, one for each size, until the pass next blurs a camera of that size,
+/// so cameras that render later in the frame can still sample it.
 class SimplePostBlur : public RenderPass {
 public:
     SimplePostBlur();
@@ -122,7 +122,7 @@ public:
     Ref<Material> mat;
 
 private:
-    Ref<RenderTexture> kept_;
+    std::vector<Ref<RenderTexture>> kept_;
 };
 
 /// The game's own effects, each switched by a volume of its own: hair, a blur of the reflection camera's

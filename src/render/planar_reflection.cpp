@@ -32,7 +32,7 @@ void PlanarReflection::Awake() {
     mirror.targetTexture = _targetTexture;
     mirror.cullingMask = reflectMask;
     mirror.clearFlags = CameraClearFlags::SolidColor;
-    mirror.backgroundColor = Color(0, 0, 0, 1);
+    mirror.backgroundColor = Color{0, 0, 0, 1};
 
     const Ref<SceneObject> normal = SceneObject::Create("normal");
     _normalTrans = &normal->transform();

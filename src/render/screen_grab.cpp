@@ -26,7 +26,7 @@ void GrabColorTexture::Configure(CommandBuffer& cmd, const RenderTextureDescript
     descriptor.msaaSamples = 1;
     cmd.GetTemporaryRT(grabTextureId, descriptor, FilterMode::Point);
     cmd.SetRenderTarget(grabHandle.Identifier());
-    cmd.ClearRenderTarget(false, true, Color(0, 0, 0, 1));
+    cmd.ClearRenderTarget(false, true, Color{0, 0, 0, 1});
     cmd.SetGlobalTexture(grabTextureName, grabHandle.Identifier());
     // Setup runs before the camera's own draws, which go to whatever target it leaves.
     cmd.SetRenderTarget(RenderTargetIdentifier::CameraTarget());

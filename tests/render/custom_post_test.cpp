@@ -1,3 +1,4 @@
+#include "engine/graphics/gpu_device.h"
 #include "engine/graphics/shader.h"
 #include "render/render_scene.h"
 
@@ -46,7 +47,13 @@ TEST_F(CustomPostTest, BlursOnlyTheReflectionAndBlurCamerasAtHalfSize) {
     Frames(1);
     Run(R"(
         local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
-        eq({blurred.width, blurred.height}, {961, 541}))");
+        eq({blurred.width, blurred.height}, {961, 541})
+        camera.enabled = true)");
+    // Two blur cameras of two sizes each keep a target of their own from frame to frame.
+    Frames(1);
+    const size_t made = GpuDevice::Get().objectsCreated();
+    Frames(2);
+    EXPECT_EQ(GpuDevice::Get().objectsCreated(), made);
 }
 
 TEST_F(CustomPostTest, FurDrawsOneShellPerCountAndKeepsTheCountWhenSwitchedOff) {

@@ -378,7 +378,12 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     cameraData.camera = camera;
     cameraData.view = camera->worldToCameraMatrix();
     cameraData.projection = camera->projectionMatrix();
-    cameraData.postProcessEnabled = camera->allowPostProcessing;
+    // Post-processing works on colours; a camera that writes integers or depth into its target keeps them.
+    const RenderTexture* target = Alive(camera->targetTexture.get()) ? camera->targetTexture.get() : nullptr;
+    const bool colourTarget = !target || (target->format() != RenderTextureFormat::RInt &&
+                                          target->format() != RenderTextureFormat::Depth &&
+                                          target->format() != RenderTextureFormat::Shadowmap);
+    cameraData.postProcessEnabled = camera->allowPostProcessing && colourTarget;
     context.view_ = cameraData.view;
     context.projection_ = cameraData.projection;
     if (const Light* light = Light::mainDirectional()) {
