@@ -5,9 +5,9 @@
 CORVANE_FUZZ_TARGET(pb_message) {
     using namespace corvane;
     const LuaFunctionRef decode(ScriptEnv::Current()->RunChunk(R"(
-        local pb = require("pb")
-        if not pb.decode_types then
-            -- The schema is itself a message; the library's own descriptor types describe it.
+        -- The schema is itself a message; the library's own descriptor types describe it.
+        local function schema(pb)
+            if wireSchema then return wireSchema end
             assert(pb.load(""))
             local function field(name, number, kind, extra)
                 local f = {name = name, number = number, label = "LABEL_OPTIONAL", type = kind}
@@ -49,11 +49,13 @@ CORVANE_FUZZ_TARGET(pb_message) {
                     field("text", 5, "TYPE_STRING", {default_value = "none"}),
                  }, nested_type = {{name = "Group", field = {field("x", 1, "TYPE_UINT64")}}}}}},
             }}
-            assert(pb.load(pb.encode("google.protobuf.FileDescriptorSet", set)))
-            pb.decode_types = {"wire.Player", "wire.Node", "legacy.Record"}
+            wireSchema = pb.encode("google.protobuf.FileDescriptorSet", set)
+            return wireSchema
         end
-        return function(bytes)
-            for _, name in ipairs(pb.decode_types) do
+        local function decodeAll(bytes)
+            local pb = require("pb")
+            assert(pb.load(schema(pb)))
+            for _, name in ipairs({"wire.Player", "wire.Node", "legacy.Record"}) do
                 local message = pb.decode(name, bytes)
                 if message then
                     -- What was read can be written, save text that is not UTF-8 where it must be.
@@ -62,6 +64,14 @@ CORVANE_FUZZ_TARGET(pb_message) {
                     if ok then assert(pb.decode(name, again)) end
                 end
             end
+        end
+        return function(bytes)
+            local ok, message = pcall(decodeAll, bytes)
+            -- The loaded types belong to the module, which goes with this input: the leak check cannot see
+            -- them in Lua's heap.
+            package.loaded.pb = nil
+            collectgarbage()
+            if not ok then error(message, 0) end
         end)"));
     decode.Call(std::string(data));
 }

@@ -79,6 +79,7 @@ constexpr std::string_view kProbe = R"lua(
     -- for, and then fails by yielding where it cannot.
     function killer(target)
         return function(...)
+            killed = killed + 1
             for i = 1, select("#", ...) do pcall(Host.EngineObject.DestroyImmediate, (select(i, ...))) end
             if target then
                 pcall(function() Host.EngineObject.DestroyImmediate(target.sceneObject) end)
@@ -88,6 +89,7 @@ constexpr std::string_view kProbe = R"lua(
         end
     end
     later = killer(nil)
+    killed, viewsSeen = 0, 0
 
     -- Live views of host containers that members gave out; they are walked and changed again after their
     -- owners have had time to change or die.
@@ -115,6 +117,7 @@ constexpr std::string_view kProbe = R"lua(
             if type(result) == "userdata" then
                 local known, kind = pcall(function() return result:GetType() end)
                 if known and viewTypes[kind] then
+                    viewsSeen = viewsSeen + 1
                     poke(result)
                     if #views < 2000 then views[#views + 1] = result end
                 end
@@ -263,17 +266,24 @@ protected:
 // Every member that scripts reach takes missing, nil, wrongly typed, extreme and destroyed arguments, on a
 // live and on a destroyed object, without crashing the host.
 TEST_F(EveryMemberTest, TakesAnyArgumentWithoutCrashing) {
+    // Counted here, as a member may replace the environment and its globals with it.
+    int calls = 0, killed = 0, views = 0;
     for (const TypeInfo* type : Registry::Types()) {
         if (type->hidden || type->kind == TypeInfo::Kind::Enum || type->kind == TypeInfo::Kind::Namespace)
             continue;
         SCOPED_TRACE(type->name);
-        // A member may have replaced the environment, as start-up does.
         Run("if not probe then\n" + std::string(kProbe) + "\nend\ndo\n" + Probes(*type) + "end");
         // Long enough for the delays that the probe passes to run out, and the callbacks to run.
         Frames(TakesCallbacks(*type) ? 100 : 2);
-        Run("if pokeViews then pokeViews() views = {} end");
+        Run("if not probe then\n" + std::string(kProbe) + "\nend\npokeViews()");
+        calls += Eval<int>("calls");
+        killed += Eval<int>("killed");
+        views += Eval<int>("viewsSeen");
+        Run("calls, killed, viewsSeen, views = 0, 0, 0, {}");
     }
-    EXPECT_GT(Eval<int>("calls"), 10000);
+    EXPECT_GT(calls, 100000);
+    EXPECT_GT(killed, 20);
+    EXPECT_GT(views, 20);
     TakeLog();
 }
 
