@@ -45,7 +45,7 @@ CORVANE_FUZZ_TARGET(pb_message) {
                     field("id", 1, "TYPE_INT32", {label = "LABEL_REQUIRED"}),
                     field("tags", 2, "TYPE_STRING", repeated),
                     field("packed", 3, "TYPE_SINT32", {label = "LABEL_REPEATED", options = {packed = true}}),
-                    field("Group", 4, "TYPE_GROUP", {type_name = ".legacy.Record.Group"}),
+                    field("group", 4, "TYPE_GROUP", {type_name = ".legacy.Record.Group"}),
                     field("text", 5, "TYPE_STRING", {default_value = "none"}),
                  }, nested_type = {{name = "Group", field = {field("x", 1, "TYPE_UINT64")}}}}}},
             }}

@@ -25,8 +25,8 @@ public:
 /// object; the step reads nothing afterwards. A step allocates nothing.
 class CardinalSplineTo : public SceneComponent {
 public:
-    /// The most points a path can have; the point index is 16 bits wide.
-    static constexpr size_t kMostPoints = INT16_MAX;
+    /// The most points a path can have: the point index is 16 bits wide, so the last point is at most 32767.
+    static constexpr size_t kMostPoints = size_t{INT16_MAX} + 1;
 
     using PointList = Ref<List<Vector3>>;
 

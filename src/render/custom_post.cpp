@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "engine/scene/scene_object.h"
 #include "render/common_draw.h"
+#include "render/pass_event.h"
 
 namespace corvane {
 
@@ -127,11 +128,13 @@ void InstanceCustomPost::Create() {
     if (!hairRenderPassSetting) hairRenderPassSetting = New<HairRenderPassSetting>();
     if (!hairRenderPassSetting->HairFliter) hairRenderPassSetting->HairFliter = New<HairFliterRender>();
     flurMultiPass = New<FlurMultiPass>(*passSettings);
-    flurMultiPass->renderPassEvent = passSettings->PassEvent + passSettings->QueueIncreaseNum;
+    flurMultiPass->renderPassEvent = OffsetEvent(passSettings->PassEvent, passSettings->QueueIncreaseNum);
     simplePostBlur = New<SimplePostBlur>();
-    simplePostBlur->renderPassEvent = simpleBlurSettings->PassEvent + simpleBlurSettings->QueueIncreaseNum;
+    simplePostBlur->renderPassEvent =
+        OffsetEvent(simpleBlurSettings->PassEvent, simpleBlurSettings->QueueIncreaseNum);
     hairiPass = New<HairPass>(*hairRenderPassSetting);
-    hairiPass->renderPassEvent = hairRenderPassSetting->PassEvent + hairRenderPassSetting->QueueIncreaseNum;
+    hairiPass->renderPassEvent =
+        OffsetEvent(hairRenderPassSetting->PassEvent, hairRenderPassSetting->QueueIncreaseNum);
     if (!material || !Alive(material->PostBloommaterial.get())) {
         Log::Error("请放入后处理材质球");
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/scene_object.h"
+#include "render/pass_event.h"
 
 namespace corvane {
 
@@ -88,7 +89,8 @@ void UseColorPass::Execute(RenderContext& context, const RenderingData& data) {
 void CustomDrawGrab::Create() {
     grabColorPass = New<GrabColorTexture>(renderPassEvent, DefaultGrabbedTextureName);
     blackWhitePass = New<BlackWhiteGrabColorTexture>(renderPassEvent, DefaultGrabbedTextureName);
-    useColorPass = New<UseColorPass>(renderPassEvent + _RenderNum, _shaderLightModes, _sortingCriteria, mask);
+    useColorPass = New<UseColorPass>(OffsetEvent(renderPassEvent, _RenderNum), _shaderLightModes,
+                                     _sortingCriteria, mask);
 }
 
 void CustomDrawGrab::AddRenderPasses(ScriptableRenderer& renderer, RenderingData& data) {

@@ -115,9 +115,14 @@ TEST_F(CardinalSplineToTest, APathWithoutDurationEndsAtOnceOnItsLastPoint) {
         single:Step(0.5)
         eq(single.transform.localPosition, V(0, 0, 0))
 
+        -- The last of the most points that the 16-bit index reaches is point 32768, at index 32767.
         local long = {}
-        for i = 1, 40000 do long[i] = V(i, 0, 0) end
-        fails("at most 32767 points", function() single:SetLineData(1, long) end)
+        for i = 1, 32768 do long[i] = V(i, 0, 0) end
+        single:SetLineData(1, long)
+        single:UpdatePosition(1)
+        eq({single.CurrentPointIndex, single.transform.localPosition}, {32767, V(32768, 0, 0)})
+        long[32769] = V(0, 0, 0)
+        fails("at most 32768 points", function() single:SetLineData(1, long) end)
         local unset = H.SceneObject("unset"):AddComponent(H.CardinalSplineTo)
         unset:Init()
         fails("no points", function() unset:IsMoveToLastPoint() end)

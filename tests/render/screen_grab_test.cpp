@@ -49,6 +49,16 @@ TEST_F(ScreenGrabTest, EffectsOnTheMaskSampleWhatTheCameraDrewBeforeThem) {
     Run("near(pixel(785, 360), Host.Color(1, 1, 0, 1), 0.02)");
 }
 
+TEST_F(ScreenGrabTest, ADrawOffsetAtTheEndOfTheIntegersStillDrawsAfterTheCopy) {
+    Run(R"(
+        grab._RenderNum = 2147483647
+        quad("scene", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0))
+        local effect = quad("effect", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, -1), "Custom/GrabDistort", 5)
+        effect.sceneObject:AddComponent(Host.UpdateGrabTex).ResverColor = true)");
+    Frames(1);
+    Run("near(pixel(640, 360), Host.Color(0, 1, 1, 1), 0.02)");
+}
+
 TEST_F(ScreenGrabTest, TheGrabIsTheTargetDividedByTheDivisorAndNeverSmallerThanOnePixel) {
     Run(R"(
         camera.enabled = false

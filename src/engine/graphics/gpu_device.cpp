@@ -16,6 +16,7 @@
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
 #include "engine/scene/input.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/time.h"
 #include "engine/scene/transform.h"
@@ -950,6 +951,13 @@ void PumpWindowEvents() {
                 Input::Push(input);
                 break;
             }
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    SceneManager::Broadcast(&SceneComponent::OnApplicationFocus,
+                                            event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+                }
+                break;
             default: break;
         }
     }

@@ -61,6 +61,8 @@ CompareFunction ParseCompare(const std::string& name, const std::string& where) 
     return found->second;
 }
 
+constexpr int kMaxQueueOffset = 5000;
+
 int ParseQueue(const std::string& text, const std::string& where) {
     static const std::unordered_map<std::string, int> kQueues{{"Background", 1000},
                                                               {"Geometry", 2000},
@@ -68,11 +70,13 @@ int ParseQueue(const std::string& text, const std::string& where) {
                                                               {"Transparent", 3000},
                                                               {"Overlay", 4000}};
     const auto plus = text.find_first_of("+-");
-    const std::string base = text.substr(0, plus);
-    int offset = plus == std::string::npos ? 0 : std::stoi(text.substr(plus));
-    if (const auto found = kQueues.find(base); found != kQueues.end()) return found->second + offset;
     try {
-        return std::stoi(text);
+        const auto found = kQueues.find(text.substr(0, plus));
+        if (found == kQueues.end()) return std::stoi(text);
+        const int offset = plus == std::string::npos ? 0 : std::stoi(text.substr(plus));
+        // Beyond every queue, and the sum could overflow.
+        if (offset < -kMaxQueueOffset || offset > kMaxQueueOffset) throw Error("offset out of range");
+        return found->second + offset;
     } catch (const std::exception&) {
         throw Error(fmt::format("{}: no render queue \"{}\"", where, text));
     }

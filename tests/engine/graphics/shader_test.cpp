@@ -72,12 +72,14 @@ TEST_F(ShaderTest, BadShaderTextIsRefusedWithTheFileAndLine) {
         {"#shader X\n#vertex\n", "a.glsl:2: #vertex before any #pass"},
         {"#shader X\n#pass A\nint stray;\n", "a.glsl:3: code outside #vertex or #fragment"},
         {"#shader X\n#pass A\n#vertex\nvoid main(){}\n", "needs both #vertex and #fragment"},
+        {"#shader X\n#tags Queue=Geometry+x\n", "a.glsl:2: no render queue \"Geometry+x\""},
+        {"#shader X\n#tags Queue=Overlay+2147483647\n", "a.glsl:2: no render queue"},
     };
     for (const auto& [text, message] : cases) {
         try {
             Shader::Parse(text, "a.glsl");
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const std::exception& error) {
+        } catch (const Error& error) {
             EXPECT_THAT(error.what(), HasSubstr(message));
         }
     }
