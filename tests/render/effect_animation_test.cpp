@@ -73,6 +73,27 @@ TEST_F(EffectAnimationTest, ARepeatingDisplacementStartsEachRunFromTheOriginalPl
     EXPECT_GE(starts.size(), 4u);
 }
 
+TEST_F(EffectAnimationTest, ARepeatingRotationStartsEachRunFromTheOriginalTurn) {
+    LoadScene(R"([{"name": "parent", "transform": {"localEulerAngles": [0, 90, 0]}, "children": [
+        {"name": "child", "components": [{"type": "FXCurveAnimation_Rotation", "WorldSpace": false,
+         "Repeat": true, "DurationTime": 0.1, "ValueScale": 90, "Axis": [0, 0, 1],
+         "RotationCurve": {"keys": [{"time": 0, "value": 0, "outTangent": 1}, {"time": 1, "value": 1, "inTangent": 1}]}}]}]}])");
+    Transform& child = SceneObject::Find("parent/child")->transform();
+    int starts = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        const Quaternion turn = child.localRotation();
+        // About its own z alone, and each run from 0 to 90 degrees, never back past the start.
+        EXPECT_NEAR(turn.x, 0, 1e-4);
+        EXPECT_NEAR(turn.y, 0, 1e-4);
+        const float degrees = glm::degrees(2 * std::atan2(turn.z, turn.w));
+        EXPECT_GE(degrees, -0.1f);
+        EXPECT_LE(degrees, 90.1f);
+        starts += std::abs(degrees) < 0.01f;
+    }
+    EXPECT_GE(starts, 4);
+}
+
 TEST_F(EffectAnimationTest, ObjectsAppearAfterTheirDelay) {
     LoadScene(R"([{"name": "a"}, {"name": "b"}, {"name": "delay", "components": [{"type": "ObjectTimeDelay",
         "items": [{"obj": "/a", "time": 0.05}, {"obj": "/b", "time": 0}]}]}])");
