@@ -52,6 +52,25 @@ TEST_F(EffectAnimationTest, AFlipbookStepsThroughTheSheetAndEndsItsObject) {
     EXPECT_EQ(offsets.back(), Vector2(0.75f, 0));
 }
 
+TEST_F(EffectAnimationTest, ALoopingFlipbookStartsAgainAtItsStartFrame) {
+    Run(R"(sheet = Host.Material(Host.Shader.Find("Unlit/Texture")))");
+    Ref<Material> sheet = FromValue<Ref<Material>>(Run("return sheet"));
+    LoadScene(R"([{"name": "fx", "components": [{"type": "FXCurveAnimation_GroupProperty"},
+        {"type": "FXCurveAnimation_AnimationSpriteGroup", "TilingX": 3, "StartFrame": 1, "DurationTime": 0.15,
+         "Loop": true, "AutoDestory": true}]}])");
+    SceneObject::Find("fx")->GetComponent<FXCurveAnimation_GroupProperty>()->MainMaterial = sheet;
+    std::vector<float> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        const float x = sheet->mainTextureOffset().x;
+        if (shown.empty() || std::abs(shown.back() - x) > 1e-4f) shown.push_back(x);
+    }
+    // Frames 1 and 2 in turn, never frame 0, and the object lives on.
+    ASSERT_GE(shown.size(), 6u);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], i % 2 ? 2 / 3.0f : 1 / 3.0f, 1e-4) << i;
+    EXPECT_TRUE(SceneObject::Find("fx"));
+}
+
 TEST_F(EffectAnimationTest, ARepeatingDisplacementStartsEachRunFromTheOriginalPlace) {
     LoadScene(R"([{"name": "parent", "transform": {"localEulerAngles": [0, 90, 0]}, "children": [
         {"name": "child", "transform": {"localPosition": [1, 2, 3]}, "components": [{"type": "FXCurveAnimation_Position",
