@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 build = cmake --preset $(1) --log-level=WARNING >/dev/null && cmake --build --preset $(1) -j $(JOBS) --target $(2)
 
-.PHONY: all packages run test test-release test-asan test-tsan bench fuzz format clean
+.PHONY: all docs packages run test test-release test-asan test-tsan bench fuzz format clean
 
 all:
 	@$(call build,release,corvane)
@@ -28,6 +28,10 @@ test-release test-asan test-tsan: test-%: packages
 fuzz: packages
 	@cmake --preset fuzz --log-level=WARNING >/dev/null && cmake --build --preset fuzz -j $(JOBS)
 	@tools/fuzz
+
+docs: packages
+	@$(call build,release,corvane_api_doc)
+	@build/release/corvane_api_doc > docs/api.md
 
 bench: packages
 	@$(call build,release,corvane_bench)

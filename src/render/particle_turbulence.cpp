@@ -66,8 +66,10 @@ void ParticleTurbulence::UpdateTurbulence() {
     float factor = 1;
     if (splitUpdate >= 2) {
         const int chunk = count / splitUpdate;
-        begin = chunk * currentSplit;
-        end = chunk * (currentSplit + 1);
+        // `currentSplit` may come from scene data: a part that does not exist pushes no particle.
+        const bool part = currentSplit >= 0 && currentSplit < splitUpdate;
+        begin = part ? chunk * currentSplit : 0;
+        end = part ? begin + chunk : 0;
         factor = float(splitUpdate);
     }
     const Vector3 o = currentOffset;
@@ -98,7 +100,8 @@ void ParticleTurbulence::UpdateTurbulence() {
         }
     }
     particleSys->SetParticles(particleArray, count);
-    currentSplit = currentSplit + 1 >= splitUpdate ? 0 : currentSplit + 1;
+    const bool nextPart = currentSplit >= 0 && currentSplit < splitUpdate && currentSplit + 1 < splitUpdate;
+    currentSplit = nextPart ? currentSplit + 1 : 0;
 }
 
 }  // namespace corvane

@@ -190,7 +190,7 @@ void UICircularScrollView::ShowList(int count) {
     placed_ = {first, last};
     // When a script starts another layout meanwhile, the kept cells not placed yet go back to the pool, or
     // they would stay on show, owned by no entry.
-    const auto abandon = [&](int from, SceneObject* taken) {
+    const auto abandon = [&, last = last](int from, SceneObject* taken) {
         if (taken && (from >= keep || taken != old[from].obj)) SetPoolsObj(taken);
         for (int i = from; i < std::min(keep, last); ++i) SetPoolsObj(old[i].obj);
     };

@@ -98,6 +98,12 @@ TEST_F(WindowHookTest, MinimisingRestoringAndClosingReachTheScripts) {
     os::PostWindowMessage(window, os::kSizeMessage, os::kSizeMinimized, 0);
     os::PostWindowMessage(window, os::kSizeMessage, 0, 0);
     RunUntil("#calls == 3");
+    // The restore after it changes nothing that scripts see, so wait for the window procedure itself.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         reached.size() < 4 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames();
+    }
     Run(R"(eq(calls, {"pause true", "pause false", "pause true"}))");
     EXPECT_THAT(reached, ElementsAre("5 1", "19 0", "5 1", "5 0"));
 

@@ -64,5 +64,37 @@ TEST_F(EditorHelpersTest, RendererBoundsAreOutlinedAndEnclosed) {
     EXPECT_NEAR((high.x + low.x) / 2, 2.75f, 1e-4);
 }
 
+TEST_F(EditorHelpersTest, LocalBoundsAreTakenInTheObjectsOwnSpace) {
+    // A cube of side 2 turned 45 degrees about z: its world box is 2.83 wide; that box, taken back into the
+    // turned object's space, is 4 wide and drawn turned with the object.
+    const std::pair<bool, float> cases[] = {{false, 2 * std::sqrt(2.0f)}, {true, 4}};
+    for (const auto& [local, width] : cases) {
+        SCOPED_TRACE(local);
+        LoadScene(
+            std::string(R"([{"name": "root", "transform": {"localEulerAngles": [0, 0, 45]}, "components": [
+            {"type": "MeshFilter"}, {"type": "MeshRenderer"}, {"type": "DrawRendererBounds", "local": )") +
+            (local ? "true" : "false") + "}]}]");
+        Run(R"(
+            local mesh = Host.Mesh()
+            mesh.vertices = {Host.Vector3(-1, -1, -1), Host.Vector3(1, 1, 1)}
+            Host.SceneManager.GetRootObjects()[1]:GetComponent(Host.MeshFilter).sharedMesh = mesh)");
+        Gizmos::Clear();
+        SceneObject::Find("root")->GetComponent<DrawRendererBounds>()->OnDrawGizmosSelected();
+        const auto& lines = Gizmos::lines();
+        ASSERT_EQ(lines.size(), 24u);
+        // Of each box, the longest edges across and the edges along z.
+        for (const auto& [first, scale] : {std::pair(0, 1.0f), std::pair(12, 1.025f)}) {
+            float across = 0, along = kInfinity;
+            for (int i = first; i < first + 12; ++i) {
+                const float length = glm::length(lines[i].to - lines[i].from);
+                across = std::max(across, length);
+                along = std::min(along, length);
+            }
+            EXPECT_NEAR(across, width * scale, 1e-4);
+            EXPECT_NEAR(along, 2 * scale, 1e-4);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane

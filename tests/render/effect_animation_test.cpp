@@ -52,6 +52,25 @@ TEST_F(EffectAnimationTest, AFlipbookStepsThroughTheSheetAndEndsItsObject) {
     EXPECT_EQ(offsets.back(), Vector2(0.75f, 0));
 }
 
+TEST_F(EffectAnimationTest, ALoopingFlipbookStartsAgainAtItsStartFrame) {
+    Run(R"(sheet = Host.Material(Host.Shader.Find("Unlit/Texture")))");
+    Ref<Material> sheet = FromValue<Ref<Material>>(Run("return sheet"));
+    LoadScene(R"([{"name": "fx", "components": [{"type": "FXCurveAnimation_GroupProperty"},
+        {"type": "FXCurveAnimation_AnimationSpriteGroup", "TilingX": 3, "StartFrame": 1, "DurationTime": 0.15,
+         "Loop": true, "AutoDestory": true}]}])");
+    SceneObject::Find("fx")->GetComponent<FXCurveAnimation_GroupProperty>()->MainMaterial = sheet;
+    std::vector<float> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        Frames(1);
+        const float x = sheet->mainTextureOffset().x;
+        if (shown.empty() || std::abs(shown.back() - x) > 1e-4f) shown.push_back(x);
+    }
+    // Frames 1 and 2 in turn, never frame 0, and the object lives on.
+    ASSERT_GE(shown.size(), 6u);
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_NEAR(shown[i], i % 2 ? 2 / 3.0f : 1 / 3.0f, 1e-4) << i;
+    EXPECT_TRUE(SceneObject::Find("fx"));
+}
+
 TEST_F(EffectAnimationTest, ARepeatingDisplacementStartsEachRunFromTheOriginalPlace) {
     LoadScene(R"([{"name": "parent", "transform": {"localEulerAngles": [0, 90, 0]}, "children": [
         {"name": "child", "transform": {"localPosition": [1, 2, 3]}, "components": [{"type": "FXCurveAnimation_Position",
@@ -71,6 +90,27 @@ TEST_F(EffectAnimationTest, ARepeatingDisplacementStartsEachRunFromTheOriginalPl
         EXPECT_LE(now.x, 1 + 2 + 1e-3);
     }
     EXPECT_GE(starts.size(), 4u);
+}
+
+TEST_F(EffectAnimationTest, ARepeatingRotationStartsEachRunFromTheOriginalTurn) {
+    LoadScene(R"([{"name": "parent", "transform": {"localEulerAngles": [0, 90, 0]}, "children": [
+        {"name": "child", "components": [{"type": "FXCurveAnimation_Rotation", "WorldSpace": false,
+         "Repeat": true, "DurationTime": 0.1, "ValueScale": 90, "Axis": [0, 0, 1],
+         "RotationCurve": {"keys": [{"time": 0, "value": 0, "outTangent": 1}, {"time": 1, "value": 1, "inTangent": 1}]}}]}]}])");
+    Transform& child = SceneObject::Find("parent/child")->transform();
+    int starts = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Frames(1);
+        const Quaternion turn = child.localRotation();
+        // About its own z alone, and each run from 0 to 90 degrees, never back past the start.
+        EXPECT_NEAR(turn.x, 0, 1e-4);
+        EXPECT_NEAR(turn.y, 0, 1e-4);
+        const float degrees = glm::degrees(2 * std::atan2(turn.z, turn.w));
+        EXPECT_GE(degrees, -0.1f);
+        EXPECT_LE(degrees, 90.1f);
+        starts += std::abs(degrees) < 0.01f;
+    }
+    EXPECT_GE(starts, 4);
 }
 
 TEST_F(EffectAnimationTest, ObjectsAppearAfterTheirDelay) {

@@ -45,6 +45,19 @@ TEST_F(ParticleTurbulenceTest, SplitsTheParticlesIntoHalvesThatAlternate) {
     EXPECT_THAT(Moved(before), ElementsAre(true, true, true, false, false, false, false));
 }
 
+TEST_F(ParticleTurbulenceTest, APartNumberFromTheSceneThatDoesNotExistPushesNothingAndWraps) {
+    for (const int part : {100000, -5}) {
+        SCOPED_TRACE(part);
+        Make(7, R"(, "currentSplit": )" + std::to_string(part));
+        std::vector<Particle> before = system->particles();
+        Frames(1);
+        EXPECT_THAT(Moved(before), testing::Each(false));
+        before = system->particles();
+        Frames(1);
+        EXPECT_THAT(Moved(before), ElementsAre(true, true, true, false, false, false, false));
+    }
+}
+
 TEST_F(ParticleTurbulenceTest, TheRateFollowsThePerformanceSettingAndTheVerticalSync) {
     struct Case {
         const char* performance;

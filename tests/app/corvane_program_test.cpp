@@ -1,0 +1,42 @@
+#include <gmock/gmock.h>
+
+#include "support/system.h"
+
+namespace corvane {
+namespace {
+
+using testing::HasSubstr;
+
+// The program as a user runs it: the smallest game of the README, and the usage.
+TEST(CorvaneProgramTest, TheSmallestGameIsOneScript) {
+    const TemporaryFolder package;
+    package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
+print("Hello from the hall")
+Host.Timer.DelayDo(1, function()
+    print("A second later, frame " .. Host.Time.frameCount)
+    Host.Application.Quit(3)
+end))");
+    const CommandResult run = Shell(BuiltFile("corvane") + " --headless --package " + package.path() +
+                                    " --data " + (package / "data") + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.output, "Hello from the hall\nA second later, frame 60\n");
+}
+
+TEST(CorvaneProgramTest, BadUsageEndsWithTwoAndOneLine) {
+    const struct {
+        const char* arguments;
+        int exitCode;
+        const char* output;
+    } cases[] = {
+        {"--frames", 2, "corvane: "}, {"--size 12", 2, "corvane: "}, {"--bogus", 2, "unknown option --bogus"},
+        {"--version", 0, "corvane "}, {"--help", 0, "--headless"},
+    };
+    for (const auto& test : cases) {
+        const CommandResult run = Shell(BuiltFile("corvane") + " " + test.arguments);
+        EXPECT_EQ(run.exitCode, test.exitCode) << test.arguments;
+        EXPECT_THAT(run.output, HasSubstr(test.output)) << test.arguments;
+    }
+}
+
+}  // namespace
+}  // namespace corvane
