@@ -180,9 +180,7 @@ void UICircularScrollView::ShowList(int count) {
                                                   -(column * (m_CellObjectHeight + m_Spacing)), 0);
         if (i < keep) m_CellInfos[i].pos = old[i].pos;
     }
-    // Plain names: clang 14 cannot capture a structured binding in the lambda below.
-    const std::pair<int, int> range = VisibleRange(m_CellInfos);
-    const int first = range.first, last = range.second;
+    const auto [first, last] = VisibleRange(m_CellInfos);
     // Kept entries out of view give their cells back before any are taken.
     for (int i = 0; i < keep; ++i) {
         if (i < first || i >= last) SetPoolsObj(old[i].obj);
