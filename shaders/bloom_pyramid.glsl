@@ -20,12 +20,8 @@ uniform vec4 _Curv;
 
 #pass Prefilter ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;
@@ -43,12 +39,8 @@ void main() {
 
 #pass DownsampleFirst ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;
@@ -68,12 +60,8 @@ void main() {
 
 #pass Downsample ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;
@@ -86,12 +74,8 @@ void main() {
 
 #pass Upsample ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;
@@ -108,12 +92,8 @@ void main() {
 
 #pass Composite ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;
@@ -149,12 +129,8 @@ void main() {
 
 #pass Copy ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;

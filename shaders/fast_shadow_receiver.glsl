@@ -13,13 +13,8 @@ uniform float _ShadowStrength;
 
 #pass Forward
 #vertex
-layout(location = 0) in vec3 in_position;
-layout(location = 2) in vec2 in_uv;
-out vec2 uv;
-void main() {
-    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
-    uv = in_uv;
-}
+#include "world_vertex.glslinc"
+void main() { WorldVertex(vec4(1.0, 1.0, 0.0, 0.0)); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;

@@ -13,16 +13,8 @@ uniform sampler2D _GradientTexture;
 
 #pass Forward
 #vertex
-layout(location = 0) in vec3 in_position;
-layout(location = 2) in vec2 in_uv;
-layout(location = 3) in vec4 in_color;
-out vec2 uv;
-out vec4 color;
-void main() {
-    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
-    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    color = in_color * _Color;
-}
+#include "textured_vertex.glslinc"
+void main() { TexturedVertex(_Color, _MainTex_ST); }
 #fragment
 in vec2 uv;
 in vec4 color;

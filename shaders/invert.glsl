@@ -4,12 +4,8 @@ uniform sampler2D _MainTex;
 
 #pass Invert ZTest=Always ZWrite=Off Cull=Off
 #vertex
-out vec2 uv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;

@@ -17,13 +17,8 @@ uniform float _BaseWeight;
 
 #pass Mirror
 #vertex
-layout(location = 0) in vec3 in_position;
-layout(location = 2) in vec2 in_uv;
-out vec2 uv;
-void main() {
-    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
-    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-}
+#include "world_vertex.glslinc"
+void main() { WorldVertex(_MainTex_ST); }
 #fragment
 in vec2 uv;
 out vec4 fragColor;

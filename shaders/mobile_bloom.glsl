@@ -9,12 +9,7 @@ uniform float _BloomAmount;
 uniform float _Threshold;
 uniform vec4 _BloomColor;
 #ifdef VERTEX
-out vec2 uv;
-void FullScreen() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
 #else
 in vec2 uv;
 out vec4 fragColor;

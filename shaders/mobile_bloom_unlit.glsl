@@ -7,12 +7,7 @@ uniform sampler2D _Bloom;
 uniform vec4 _ColorMix;
 uniform vec4 _Parameter;  // Blur offset, unused, intensity, threshold term.
 #ifdef VERTEX
-out vec2 uv;
-void FullScreen() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    uv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
+#include "fullscreen_vertex.glslinc"
 #else
 in vec2 uv;
 out vec4 fragColor;

@@ -22,37 +22,17 @@ uniform float _ShadowStrength;
 
 #pass Receiver
 #vertex
-layout(location = 0) in vec3 in_position;
-layout(location = 2) in vec2 in_uv;
-out vec2 uv;
-out vec3 worldPos;
-void main() {
-    vec4 world = _ObjectToWorld * vec4(in_position, 1.0);
-    worldPos = world.xyz;
-    gl_Position = _MatrixVP * world;
-    uv = in_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-}
+#include "world_vertex.glslinc"
+void main() { WorldVertex(_MainTex_ST); }
 #fragment
 in vec2 uv;
 in vec3 worldPos;
 out vec4 fragColor;
+#include "shadow_share.glslinc"
 float shadowed() {
     // The rows arrive one by one; GLSL builds matrices from columns.
     mat4 lightVP = transpose(mat4(_LightDyVP0, _LightDyVP1, _LightDyVP2, _LightDyVP3));
-    vec4 clip = lightVP * vec4(worldPos, 1.0);
-    if (clip.w == 0.0) return 0.0;
-    vec3 ndc = clip.xyz / clip.w;
-    vec2 at = ndc.xy * 0.5 + 0.5;
-    float depth = ndc.z * 0.5 + 0.5;
-    if (at.x < 0.0 || at.x > 1.0 || at.y < 0.0 || at.y > 1.0 || depth > 1.0) return 0.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            float nearest = texture(_DyShadow, at + vec2(x, y) * _DyShadow_TexelSize.xy).r;
-            sum += depth - _CustomShadowBias > nearest ? 1.0 : 0.0;
-        }
-    }
-    return sum / 9.0;
+    return ShadowShare(worldPos, _DyShadow, _DyShadow_TexelSize, lightVP, _CustomShadowBias);
 }
 void main() {
     vec4 color = texture(_MainTex, uv) * _Color;

@@ -26,16 +26,8 @@ uniform vec4 _Color;
 
 #pass UI Blend=SrcAlpha,OneMinusSrcAlpha ZWrite=Off Cull=Off
 #vertex
-layout(location = 0) in vec3 in_position;
-layout(location = 2) in vec2 in_uv;
-layout(location = 3) in vec4 in_color;
-out vec2 uv;
-out vec4 color;
-void main() {
-    gl_Position = _MatrixVP * (_ObjectToWorld * vec4(in_position, 1.0));
-    uv = in_uv;
-    color = in_color * _Color;
-}
+#include "textured_vertex.glslinc"
+void main() { TexturedVertex(_Color, vec4(1.0, 1.0, 0.0, 0.0)); }
 #fragment
 in vec2 uv;
 in vec4 color;

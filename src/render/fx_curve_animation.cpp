@@ -43,6 +43,33 @@ bool FXCurveAnimation_Base::UpdateAnimation(float deltaTime) {
     return true;
 }
 
+template <class Restart, class Apply>
+bool FXCurveAnimation_Base::StepTransformCurve(float deltaTime, bool repeat, const AnimationCurve* curve,
+                                               float scale, float& lastValue, Renderer* renderer,
+                                               Restart restart, Apply apply) {
+    if (Waiting()) return false;
+    if (_elapseTime > DurationTime) {
+        if (!repeat) {
+            if (AutoDestory) sceneObject().Destroy();
+            return false;
+        }
+        restart();
+        _elapseTime = 0;
+        // From the original placement, each repeat moves as the first run did.
+        lastValue = 0;
+    }
+    if (Hide) {
+        EnableRenderer(renderer, true);
+        Hide = false;
+    }
+    DurationTime = std::max(DurationTime, 0.01f);
+    const float value = (curve ? curve->Evaluate(_elapseTime / DurationTime) : 0) * scale;
+    apply(value - lastValue);
+    lastValue = value;
+    _elapseTime += deltaTime;
+    return true;
+}
+
 void FXCurveAnimation_GroupProperty::Awake() {
     for (const auto& renderer : ShareObj) EnableRenderer(renderer, false);
 }
@@ -113,38 +140,23 @@ void FXCurveAnimation_Position::InitAnimation() {
 }
 
 bool FXCurveAnimation_Position::UpdateAnimation(float deltaTime) {
-    if (Waiting()) return false;
-    if (_elapseTime > DurationTime) {
-        if (!Repeat) {
-            if (AutoDestory) sceneObject().Destroy();
-            return false;
-        }
-        if (WorldSpace) {
-            transform().SetPosition(_originalPos);
-        } else {
-            transform().SetLocalPosition(_originalPos);
-        }
-        _elapseTime = 0;
-        // From the original placement, each repeat moves as the first run did.
-        _lastValue = 0;
-    }
-    if (Hide) {
-        EnableRenderer(_currentRender, true);
-        Hide = false;
-    }
-    DurationTime = std::max(DurationTime, 0.01f);
-    const float value =
-        (DisplacementCurve ? DisplacementCurve->Evaluate(_elapseTime / DurationTime) : 0) * ValueScale;
-    const float change = value - _lastValue;
-    Transform& place = transform();
-    if (WorldSpace) {
-        place.SetPosition(place.position() + Toward * change);
-    } else {
-        place.SetPosition(place.position() + place.rotation() * (Toward * change));
-    }
-    _lastValue = value;
-    _elapseTime += deltaTime;
-    return true;
+    return StepTransformCurve(
+        deltaTime, Repeat, DisplacementCurve.get(), ValueScale, _lastValue, _currentRender.get(),
+        [&] {
+            if (WorldSpace) {
+                transform().SetPosition(_originalPos);
+            } else {
+                transform().SetLocalPosition(_originalPos);
+            }
+        },
+        [&](float change) {
+            Transform& place = transform();
+            if (WorldSpace) {
+                place.SetPosition(place.position() + Toward * change);
+            } else {
+                place.SetPosition(place.position() + place.rotation() * (Toward * change));
+            }
+        });
 }
 
 void FXCurveAnimation_Rotation::InitAnimation() {
@@ -155,37 +167,24 @@ void FXCurveAnimation_Rotation::InitAnimation() {
 }
 
 bool FXCurveAnimation_Rotation::UpdateAnimation(float deltaTime) {
-    if (Waiting()) return false;
-    if (_elapseTime > DurationTime) {
-        if (!Repeat) {
-            if (AutoDestory) sceneObject().Destroy();
-            return false;
-        }
-        if (WorldSpace) {
-            transform().SetRotation(_originalRatation);
-        } else {
-            transform().SetLocalRotation(_originalRatation);
-        }
-        _elapseTime = 0;
-        _lastValue = 0;
-    }
-    if (Hide) {
-        EnableRenderer(_currentRender, true);
-        Hide = false;
-    }
-    DurationTime = std::max(DurationTime, 0.01f);
-    const float value =
-        (RotationCurve ? RotationCurve->Evaluate(_elapseTime / DurationTime) : 0) * ValueScale;
-    const Quaternion turn = AngleAxis(value - _lastValue, Axis);
-    Transform& place = transform();
-    if (WorldSpace) {
-        place.SetRotation(place.rotation() * turn);
-    } else {
-        place.SetLocalRotation(place.localRotation() * turn);
-    }
-    _lastValue = value;
-    _elapseTime += deltaTime;
-    return true;
+    return StepTransformCurve(
+        deltaTime, Repeat, RotationCurve.get(), ValueScale, _lastValue, _currentRender.get(),
+        [&] {
+            if (WorldSpace) {
+                transform().SetRotation(_originalRatation);
+            } else {
+                transform().SetLocalRotation(_originalRatation);
+            }
+        },
+        [&](float change) {
+            const Quaternion turn = AngleAxis(change, Axis);
+            Transform& place = transform();
+            if (WorldSpace) {
+                place.SetRotation(place.rotation() * turn);
+            } else {
+                place.SetLocalRotation(place.localRotation() * turn);
+            }
+        });
 }
 
 }  // namespace corvane

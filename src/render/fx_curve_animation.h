@@ -26,6 +26,12 @@ public:
 
 protected:
     bool Waiting() const;
+    /// One step of an animation that drives its transform by a curve over `DurationTime`: it waits out
+    /// the delay, then at the end stops or, with `repeat`, calls `restart` and runs again; its first
+    /// step shows `renderer`. `apply` takes the change of the scaled curve since `lastValue`.
+    template <class Restart, class Apply>
+    bool StepTransformCurve(float deltaTime, bool repeat, const AnimationCurve* curve, float scale,
+                            float& lastValue, Renderer* renderer, Restart restart, Apply apply);
 
     float _elapseTime = 0;
     float _startTime = 0;

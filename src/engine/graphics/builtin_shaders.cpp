@@ -1,3 +1,4 @@
+#include <string_view>
 #include <unordered_map>
 
 #include "base/global.h"
@@ -20,6 +21,8 @@ constexpr EmbeddedFile kShaderFiles[] = {
 struct BuiltinShaders {
     BuiltinShaders() {
         for (const EmbeddedFile& file : kShaderFiles) {
+            // The other files are pieces that shaders include.
+            if (!std::string_view(file.name).ends_with(".glsl")) continue;
             Ref<Shader> shader = Shader::Parse(file.text, std::string("shaders/") + file.name);
             byName[shader->name()] = shader;
         }
@@ -33,6 +36,13 @@ std::vector<std::string> BuiltinShaderNames() {
     std::vector<std::string> names;
     for (const auto& [name, shader] : Global<BuiltinShaders>().byName) names.push_back(name);
     return names;
+}
+
+const char* FindBuiltinShaderSource(std::string_view name) {
+    for (const EmbeddedFile& file : kShaderFiles) {
+        if (file.name == name) return file.text;
+    }
+    return nullptr;
 }
 
 Shader* FindBuiltinShader(const std::string& name) {

@@ -61,6 +61,40 @@ CompareFunction ParseCompare(const std::string& name, const std::string& where) 
     return found->second;
 }
 
+/// The file that `#include "name"` names.
+std::string IncludedName(const std::string& line, const std::string& where) {
+    const std::string_view rest = Trim(std::string_view(line).substr(8));
+    if (rest.size() < 3 || !rest.starts_with('"') || !rest.ends_with('"')) {
+        throw Error(where + ": #include takes a quoted file name");
+    }
+    return std::string(rest.substr(1, rest.size() - 2));
+}
+
+/// Appends the code of a built-in file, with the files it includes in turn. `chain` holds the files
+/// being expanded, so that an include cycle is an error and not an endless expansion.
+void AppendIncluded(std::string& section, const std::string& line, const std::string& where,
+                    std::vector<std::string>& chain) {
+    const std::string name = IncludedName(line, where);
+    if (std::ranges::find(chain, name) != chain.end()) {
+        throw Error(fmt::format("{}: \"{}\" includes itself", where, name));
+    }
+    const char* text = FindBuiltinShaderSource(name);
+    if (!text) throw Error(fmt::format("{}: no shader file \"{}\" to include", where, name));
+    chain.push_back(name);
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string included; std::getline(lines, included);) {
+        ++number;
+        if (included.starts_with("#include")) {
+            AppendIncluded(section, included, fmt::format("{}:{}", name, number), chain);
+        } else {
+            section += included;
+            section += '\n';
+        }
+    }
+    chain.pop_back();
+}
+
 constexpr int kMaxQueueOffset = 5000;
 
 int ParseQueue(const std::string& text, const std::string& where) {
@@ -172,6 +206,12 @@ Ref<Shader> Shader::Parse(const std::string& source, const std::string& file) {
             if (shader->passes_.empty()) throw Error(where + ": " + directive + " before any #pass");
             ShaderPass& pass = shader->passes_.back();
             section = directive == "#vertex" ? &pass.vertex : &pass.fragment;
+            *section += fmt::format("#line {}\n", number + 1);
+        } else if (directive == "#include") {
+            if (!section) throw Error(where + ": #include outside #vertex or #fragment");
+            std::vector<std::string> chain;
+            AppendIncluded(*section, line, where, chain);
+            // Compile errors after the included code keep this file's line numbers.
             *section += fmt::format("#line {}\n", number + 1);
         } else if (section) {
             *section += line;

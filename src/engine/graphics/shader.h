@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/graphics/shader_properties.h"
@@ -135,6 +136,9 @@ private:
 /// The shaders built into the program, by name; null for another name.
 Shader* FindBuiltinShader(const std::string& name);
 std::vector<std::string> BuiltinShaderNames();
+/// The text of a file that the program carries in shaders/ (a shader or a piece that shaders
+/// `#include`), by file name; null for another name.
+const char* FindBuiltinShaderSource(std::string_view name);
 
 /// Compiles every pass of a shader now, when a device exists; false when one fails. Set by the device.
 extern bool (*compileShaderNow)(const Shader& shader);

@@ -36,21 +36,29 @@ struct Fonts {
     Ref<Font> systemDefault;
 };
 
+/// The file of the installed font that best matches `wanted`, after fontconfig's substitutions; "" when
+/// none does. `wanted` stays the caller's.
+std::string BestFontFile(FcConfig* config, FcPattern* wanted) {
+    FcConfigSubstitute(config, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    std::string path;
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            path = reinterpret_cast<char*>(file);
+        FcPatternDestroy(match);
+    }
+    return path;
+}
+
 /// The file of the installed font that best matches a fontconfig pattern, or "" when none is installed.
 std::string MatchFontFile(const std::string& pattern) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return "";
     std::string path;
     if (FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
-        FcConfigSubstitute(config, wanted, FcMatchPattern);
-        FcDefaultSubstitute(wanted);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-                path = reinterpret_cast<char*>(file);
-            FcPatternDestroy(match);
-        }
+        path = BestFontFile(config, wanted);
         FcPatternDestroy(wanted);
     }
     FcConfigDestroy(config);
@@ -189,15 +197,7 @@ Font::Face* Font::FallbackFor(char32_t code) {
         FcCharSetAddChar(characters, code);
         FcPatternAddCharSet(wanted, FC_CHARSET, characters);
         FcPatternAddBool(wanted, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(config, wanted, FcMatchPattern);
-        FcDefaultSubstitute(wanted);
-        FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
-            FcChar8* file = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-                path = reinterpret_cast<char*>(file);
-            FcPatternDestroy(match);
-        }
+        path = BestFontFile(config, wanted);
         FcCharSetDestroy(characters);
         FcPatternDestroy(wanted);
     }

@@ -64,6 +64,42 @@ void main() { c = undefined_thing; }
     EXPECT_EQ(centre, (Color{1, 0, 1, 1}));
 }
 
+TEST_F(ShaderTest, AShaderIncludesABuiltInPieceAndKeepsItsOwnLineNumbers) {
+    Ref<Shader> shader = Shader::Parse(R"(#shader Test/Included
+uniform mat4 _ObjectToWorld;
+uniform mat4 _MatrixVP;
+#pass Tinted
+#vertex
+#include "textured_vertex.glslinc"
+void main() { TexturedVertex(vec4(0.0, 1.0, 0.0, 1.0), vec4(1.0, 1.0, 0.0, 0.0)); }
+#fragment
+in vec4 color;
+out vec4 fragColor;
+void main() { fragColor = color; }
+)",
+                                       "assets/included.glsl");
+    const std::string& vertex = shader->passes()[0].vertex;
+    EXPECT_THAT(vertex, HasSubstr("void TexturedVertex(vec4 tint, vec4 st)"));
+    EXPECT_THAT(vertex, HasSubstr("#line 7\nvoid main()"));
+    Shader::Register(*shader);
+    Run(R"(
+        local object = Host.SceneObject("quad")
+        local mesh = Host.Mesh()
+        mesh.vertices = {Host.Vector3(-1, -1, 0), Host.Vector3(1, -1, 0), Host.Vector3(1, 1, 0), Host.Vector3(-1, 1, 0)}
+        mesh.triangles = {0, 2, 1, 0, 3, 2}
+        local white = Host.Color(1, 1, 1, 1)
+        mesh.colors = {white, white, white, white}
+        object:AddComponent(Host.MeshFilter).sharedMesh = mesh
+        object:AddComponent(Host.MeshRenderer).sharedMaterial = Host.Material(Host.Shader.Find("Test/Included"))
+        local eye = Host.SceneObject("eye")
+        eye:AddComponent(Host.Camera)
+        eye.transform.position = Host.Vector3(0, 0, -3))");
+    Frames(2);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    const Color centre = GpuDevice::Get().ReadPixels(nullptr, {640, 360, 1, 1}).at(0);
+    EXPECT_EQ(centre, (Color{0, 1, 0, 1}));
+}
+
 TEST_F(ShaderTest, BadShaderTextIsRefusedWithTheFileAndLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"#pass A\n#vertex\nvoid main(){}\n#fragment\nvoid main(){}\n", "no #shader line"},
@@ -74,6 +110,10 @@ TEST_F(ShaderTest, BadShaderTextIsRefusedWithTheFileAndLine) {
         {"#shader X\n#pass A\n#vertex\nvoid main(){}\n", "needs both #vertex and #fragment"},
         {"#shader X\n#tags Queue=Geometry+x\n", "a.glsl:2: no render queue \"Geometry+x\""},
         {"#shader X\n#tags Queue=Overlay+2147483647\n", "a.glsl:2: no render queue"},
+        {"#shader X\n#pass A\n#vertex\n#include \"nowhere.glslinc\"\n",
+         "a.glsl:4: no shader file \"nowhere.glslinc\" to include"},
+        {"#shader X\n#pass A\n#vertex\n#include nowhere\n", "a.glsl:4: #include takes a quoted file name"},
+        {"#shader X\n#pass A\n#include \"textured_vertex.glslinc\"\n", "a.glsl:3: #include outside"},
     };
     for (const auto& [text, message] : cases) {
         try {
