@@ -1,6 +1,9 @@
 #include <chrono>
 
+#include <future>
+
 #include "base/files.h"
+#include "host/lua_env_util.h"
 #include "net/loopback_http_server.h"
 #include "support/host_test.h"
 
@@ -331,6 +334,28 @@ TEST_F(DownloadTest, AsyncDownloadsDeliverInOrderAndQuittingDoesNotWait) {
         Http.RepeatRequestInfoUntilSucc({url .. "stall"}, 10, 0, note))");
     WaitForRequests(5);
     StartGame();
+}
+
+TEST_F(DownloadTest, ARestartDropsTheResultsOfTransfersInFlight) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    Serve([&](const LoopbackHttpServer::Request& request) {
+        released.wait();
+        return LoopbackHttpServer::File(content, request);
+    });
+    Run(R"(
+        Http.AsyncRequestInfo(url, note, nil)
+        Http.AsyncDownloadFile(url, file, 0, note)
+        Http.RepeatRequestInfoUntilSucc({url}, 10, 0, note, 8000, 5000))");
+    WaitForRequests(3);
+    LuaEnvUtil::Clear();
+    LuaEnvUtil::Init();
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (File() != content && std::chrono::steady_clock::now() < deadline) Frames();
+    Frames(10);
+    EXPECT_TRUE(File() == content);
+    EXPECT_EQ(Eval<bool>("events == nil"), true);
 }
 
 }  // namespace
