@@ -364,9 +364,10 @@ TEST_F(DownloadTest, AsyncDownloadsDeliverInOrderAndQuittingDoesNotWait) {
 TEST_F(DownloadTest, ARestartDropsTheResultsOfTransfersInFlight) {
     std::promise<void> release;
     const std::shared_future<void> released = release.get_future().share();
-    Serve([&](const LoopbackHttpServer::Request& request) {
+    // The server's threads may outlive this body, so they hold the future themselves.
+    Serve([released, &body = content](const LoopbackHttpServer::Request& request) {
         released.wait();
-        return LoopbackHttpServer::File(content, request);
+        return LoopbackHttpServer::File(body, request);
     });
     Run(R"(
         Http.AsyncRequestInfo(url, note, nil)
