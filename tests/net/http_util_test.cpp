@@ -1,7 +1,12 @@
 #include <chrono>
 
+#include <future>
+#include <thread>
+
 #include "base/files.h"
+#include "host/lua_env_util.h"
 #include "net/loopback_http_server.h"
+#include "support/child_process.h"
 #include "support/host_test.h"
 
 namespace corvane {
@@ -102,6 +107,29 @@ TEST_F(HttpUtilTest, FailuresTimeoutsAndWhatIsNeverSpoken) {
         for i = 3, 7 do assert(events[i]:match("^fail .+"), events[i]) end
     )");
     for (const auto& request : server->Requests()) EXPECT_EQ(request.Header("X-Injected"), "");
+}
+
+TEST_F(HttpUtilTest, CertificatesAreVerified) {
+    const CommandResult made =
+        Shell("cd " + data.path() +
+              " && openssl req -x509 -newkey rsa:2048 -nodes -keyout key.pem -out cert.pem "
+              "-days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1");
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    // A free port: the server is handed the one that a throwaway listener got.
+    const std::string port = [] {
+        const LoopbackHttpServer probe([](const LoopbackHttpServer::Request&) { return Response{}; });
+        const std::string url = probe.Url();
+        return url.substr(url.rfind(':') + 1, url.size() - url.rfind(':') - 2);
+    }();
+    ChildProcess server({"/usr/bin/openssl", "s_server", "-accept", "127.0.0.1:" + port, "-cert",
+                         data / "cert.pem", "-key", data / "key.pem", "-www", "-quiet"});
+    const std::string url = "https://127.0.0.1:" + port + "/";
+    for (int tries = 0; Shell("curl -skf -o /dev/null " + url).exitCode != 0 && tries < 100; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(Shell("curl -skf -o /dev/null " + url).exitCode, 0) << "the TLS server does not answer";
+    Run("Http.RequestInfo('" + url + "', note, nil)");
+    Run(R"(assert(events[1]:match("^fail .*[Cc]ertificate"), events[1]))");
 }
 
 TEST_F(HttpUtilTest, ACallbackThatFailsHearsOfItOnce) {
@@ -331,6 +359,29 @@ TEST_F(DownloadTest, AsyncDownloadsDeliverInOrderAndQuittingDoesNotWait) {
         Http.RepeatRequestInfoUntilSucc({url .. "stall"}, 10, 0, note))");
     WaitForRequests(5);
     StartGame();
+}
+
+TEST_F(DownloadTest, ARestartDropsTheResultsOfTransfersInFlight) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    // The server's threads may outlive this body, so they hold the future themselves.
+    Serve([released, &body = content](const LoopbackHttpServer::Request& request) {
+        released.wait();
+        return LoopbackHttpServer::File(body, request);
+    });
+    Run(R"(
+        Http.AsyncRequestInfo(url, note, nil)
+        Http.AsyncDownloadFile(url, file, 0, note)
+        Http.RepeatRequestInfoUntilSucc({url}, 10, 0, note, 8000, 5000))");
+    WaitForRequests(3);
+    LuaEnvUtil::Clear();
+    LuaEnvUtil::Init();
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (File() != content && std::chrono::steady_clock::now() < deadline) Frames();
+    Frames(10);
+    EXPECT_TRUE(File() == content);
+    EXPECT_EQ(Eval<bool>("events == nil"), true);
 }
 
 }  // namespace
