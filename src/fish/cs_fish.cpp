@@ -181,7 +181,7 @@ float CSFish::scale_factor() const {
 }
 
 Vector3 CSFish::get_next_delta_position() {
-    CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
+    CardinalSplineTo& path = Required(cardinal_spline_to, "get_next_delta_position: the fish's path");
     return path.GetNextDeltaPosition(kFrameAhead / path.Duration);
 }
 
@@ -198,8 +198,9 @@ void CSFish::update() {
     if (!Alive(fish) || !fish->activeInHierarchy()) return;
     const Ref<CSFish> self = this;
     if (before_update_) before_update_();
-    // A hook that destroyed the fish has ended its update.
-    if (!Alive(fish) || !Alive(cardinal_spline_to)) return;
+    // A hook that destroyed the fish has ended its update. A fish without a path fails in the turn, before
+    // its boxes move and without its end hook.
+    if (!Alive(fish)) return;
     on_change_rotate();
     update_aim_collider2d();
     update_normal_collider2d();
@@ -239,8 +240,8 @@ void CSFish::Look(Transform& turned, Vector3 direction) {
 
 void CSFish::on_change_rotate() {
     Required(fish, "the fish");
-    CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
     const Vector3 next = get_next_delta_position();
+    const CardinalSplineTo& path = *cardinal_spline_to;
     const Vector3 previous = path.PreviousPosition;
     Transform& turned = fish->transform();
     bool facesLeft = false;
