@@ -13,8 +13,6 @@
 namespace corvane {
 namespace {
 
-class ScreenMapping;
-
 constexpr float kSmallestMove = 9.9999994e-11f;
 constexpr float kFrameAhead = 0.016666668f;
 
@@ -26,80 +24,40 @@ bool IsNumber(const Material& material, int id) {
 }
 
 /// A camera's world-to-screen projection, as `Camera::WorldToScreenPoint` makes it, with the camera's
-/// matrices worked out once for all the points of an update.
+/// matrices worked out once for the points of one step. It is not kept longer: scripts may change what
+/// the camera projects with at any time, between two fish or inside a hook.
 class ScreenMapping {
 public:
     explicit ScreenMapping(const Camera& camera)
-        : view_(camera.worldToCameraMatrix()),
-          projection_(camera.projectionMatrix()),
-          pixels_(camera.pixelRect()),
-          near_(camera.nearClipPlane),
-          far_(camera.farClipPlane) {}
+        : near_(camera.nearClipPlane), far_(camera.farClipPlane), pixels_(camera.pixelRect()) {
+        const Matrix4x4 view = camera.worldToCameraMatrix();
+        toClip_ = camera.projectionMatrix() * view;
+        depth_ = -Vector4(view[0][2], view[1][2], view[2][2], view[3][2]);
+    }
 
     Vector3 operator()(Vector3 world) const {
-        const Vector4 eye = view_ * Vector4(world, 1);
-        const Vector4 clip = projection_ * eye;
+        const Vector4 point(world, 1);
+        const Vector4 clip = toClip_ * point;
         const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
         return {pixels_.x + (clip.x / w + 1) * 0.5f * pixels_.width,
-                pixels_.y + (clip.y / w + 1) * 0.5f * pixels_.height, -eye.z};
+                pixels_.y + (clip.y / w + 1) * 0.5f * pixels_.height, glm::dot(depth_, point)};
     }
 
     /// Whether a projected point lies outside the near to far range.
     bool Outside(Vector3 screen) const { return screen.z < near_ || screen.z > far_; }
 
 private:
-    Matrix4x4 view_;
-    Matrix4x4 projection_;
-    Rect pixels_;
     float near_, far_;
+    Rect pixels_;
+    Matrix4x4 toClip_;
+    Vector4 depth_;  // The distance in front of the camera.
 };
 
-/// What a camera's projection follows from; a mapping made in the same frame from the same settings holds.
-struct CameraSettings {
-    const Camera* camera = nullptr;
-    int64_t frame = -1;
-    unsigned placement = 0;
-    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, orthographicSize = 0, aspect = 0;
-    bool orthographic = false;
-    Rect rect;
-    Rect pixels;
-
-    static CameraSettings Of(const Camera& camera) {
-        return {&camera,
-                Time::frameCount(),
-                camera.transform().worldVersion(),
-                camera.fieldOfView,
-                camera.nearClipPlane,
-                camera.farClipPlane,
-                camera.orthographicSize,
-                camera.aspect(),
-                camera.orthographic,
-                camera.rect,
-                camera.pixelRect()};
-    }
-    bool operator==(const CameraSettings&) const = default;
-};
-
-/// What the class shares: the manager that its fish use, and the last camera mappings, which most fish
-/// of a frame share.
+/// What the class shares: the manager that its fish use.
 struct FishClass {
     Ref<CSFishMgr> manager;
     Ref<CSFishMgr> instance;
-    std::pair<CameraSettings, std::optional<ScreenMapping>> mappings[2];
-    int next = 0;
 };
-
-const ScreenMapping& MappingOf(const Camera& camera) {
-    FishClass& shared = Global<FishClass>();
-    const CameraSettings settings = CameraSettings::Of(camera);
-    for (auto& [known, mapping] : shared.mappings) {
-        if (known == settings) return *mapping;
-    }
-    auto& slot = shared.mappings[shared.next];
-    shared.next = (shared.next + 1) % std::size(shared.mappings);
-    slot = {settings, ScreenMapping(camera)};
-    return *slot.second;
-}
 
 }  // namespace
 
@@ -323,8 +281,8 @@ void CSFish::on_change_rotate() {
 void CSFish::update_aim_collider2d() {
     if (aim_collider_transforms_.empty()) return;
     const bool own = Alive(fish_camera);
-    const ScreenMapping& project =
-        MappingOf(own ? *fish_camera : Required(manager().fishing_camera, "the fishing camera"));
+    const ScreenMapping project(own ? *fish_camera
+                                    : Required(manager().fishing_camera, "the fishing camera"));
     for (size_t k = 0; k < aim_collider_transforms_.size(); ++k) {
         const Ref<Transform> box = aim_collider_transforms_[k];
         if (!Alive(box)) continue;
@@ -362,7 +320,8 @@ void CSFish::update_normal_collider2d() {
     const float hw = mgr.canvas_width * 0.5f / main.rect.width;
     const float hh = mgr.canvas_height * 0.5f / main.rect.height;
     const bool own = Alive(fish_camera);
-    const ScreenMapping* mapping = own ? &MappingOf(*fish_camera) : nullptr;
+    std::optional<ScreenMapping> mapping;
+    if (own) mapping.emplace(*fish_camera);
     const size_t first = is2D() ? 3 : 0;
 
     for (size_t k = 0; k < normal_collider_transforms_.size(); ++k) {
