@@ -143,13 +143,35 @@ Vector3 CSFish::get_next_delta_position() {
     return path.GetNextDeltaPosition(kFrameAhead / path.Duration);
 }
 
+namespace {
+
+/// Asks for every line of an object, for one that an update reads from end to end.
+template <class T>
+void PrefetchWhole(const T* object) {
+    if (!object) return;
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
 void CSFish::PrefetchParts() const {
-    __builtin_prefetch(fish.get());
-    __builtin_prefetch(cardinal_spline_to.get());
-    if (!aim_collider_transforms_.empty()) __builtin_prefetch(aim_collider_transforms_[0].get());
-    if (!normal_collider_transforms_.empty()) __builtin_prefetch(normal_collider_transforms_[0].get());
-    if (!collider2ds_.empty()) __builtin_prefetch(collider2ds_[0].get());
-    if (!aim_collider2ds_.empty()) __builtin_prefetch(aim_collider2ds_[0].get());
+    PrefetchWhole(fish.get());
+    PrefetchWhole(cardinal_spline_to.get());
+    if (!aim_collider_transforms_.empty()) PrefetchWhole(aim_collider_transforms_[0].get());
+    if (!normal_collider_transforms_.empty()) PrefetchWhole(normal_collider_transforms_[0].get());
+    if (!collider2ds_.empty()) PrefetchWhole(collider2ds_[0].get());
+    if (!aim_collider2ds_.empty()) PrefetchWhole(aim_collider2ds_[0].get());
+}
+
+void CSFish::PrefetchTransforms() const {
+    if (Alive(fish)) PrefetchWhole(&fish->transform());
+    if (!aim_collider2ds_.empty() && Alive(aim_collider2ds_[0]))
+        PrefetchWhole(&aim_collider2ds_[0]->transform());
+    if (!collider2ds_.empty() && Alive(collider2ds_[0])) {
+        PrefetchWhole(&collider2ds_[0]->sceneObject());
+        PrefetchWhole(&collider2ds_[0]->transform());
+    }
 }
 
 void CSFish::update() {
@@ -394,9 +416,11 @@ void CSFishMgr::Update() {
             i = std::ssize(working_fishes_);
             continue;
         }
-        // With many fish the walk waits on memory: fetch the next ones ahead of their turn.
-        if (i >= 4) __builtin_prefetch(working_fishes_[i - 4].get());
-        if (i >= 2 && working_fishes_[i - 2]) working_fishes_[i - 2]->PrefetchParts();
+        // With many fish the walk waits on memory: fetch the next ones ahead of their turn, the fish
+        // first, then what it points to, then what those point to.
+        if (i >= 6) PrefetchWhole(working_fishes_[i - 6].get());
+        if (i >= 4 && working_fishes_[i - 4]) working_fishes_[i - 4]->PrefetchParts();
+        if (i >= 2 && working_fishes_[i - 2]) working_fishes_[i - 2]->PrefetchTransforms();
         const Ref<CSFish> fish = working_fishes_[i];
         if (!fish) {
             working_fishes_.erase(working_fishes_.begin() + i);
