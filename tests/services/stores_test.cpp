@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "services/user_default.h"
 #include "support/host_test.h"
 
 namespace corvane {
@@ -171,6 +172,109 @@ TEST_F(StoresTest, DamagedOrForeignFilesGiveAnEmptyStoreThatSaveReplaces) {
         end)
     )");
     EXPECT_THAT(TakeLog(), ElementsAre("[info] failed to get root 'userDefaultRoot'"));
+}
+
+/// A file that xmllint takes for well-formed XML.
+bool WellFormed(const std::string& path) {
+    const CommandResult result = Shell("xmllint --noout '" + path + "'");
+    EXPECT_THAT(result.output, IsEmpty()) << path;
+    return result.exitCode == 0;
+}
+
+std::string Nested(size_t depth, const std::string& inner = "") {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += "<n>";
+    text += inner;
+    for (size_t i = 0; i < depth; ++i) text += "</n>";
+    return text;
+}
+
+TEST_F(StoresTest, WhatIsNotWellFormedIsAParseErrorAndSaveWritesWellFormedXml) {
+    const std::string root = "<userDefaultRoot>";
+    const std::string end = "</userDefaultRoot>";
+    const std::string cases[] = {
+        root + end + "<x/>",
+        "<userDefaultRoot a='1' a='2'/>",
+        root + "<k>bell\x01</k>" + end,
+        root + "<k>&#1;</k>" + end,
+        root + "<k>&#x0;</k>" + end,
+        root + "<k>caf\xE9</k>" + end,
+        root + "<k>\xED\xA0\x80</k>" + end,
+        root + "<1k>v</1k>" + end,
+        root + "<k>fish & chips</k>" + end,
+        root + "<k>&nbsp;</k>" + end,
+        root + "<k>]]></k>" + end,
+        root + "<k a='<'/>" + end,
+        root + "<k a='1'b='2'/>" + end,
+        root + "<!-- a -- b -->" + end,
+        root + "text" + end + "tail",
+        " <?xml version='1.0'?>" + root + end,
+        root + "<k>v</K>" + end,
+        root + Nested(200'000) + end,
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content.substr(0, 80));
+        WriteData("user.xml", content);
+        EXPECT_NE(Shell("xmllint --noout " + data / "user.xml").exitCode, 0) << "xmllint takes it";
+        Run(R"(
+            local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+            eq(store:GetAllKeyValues(), "{}")
+            store:SetStringForKey("after", "it")
+            store:Save())");
+        EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("[error] parse xml error:")));
+        EXPECT_TRUE(WellFormed(data / "user.xml"));
+        EXPECT_FALSE(UserDefault::CreateFromContent(content));
+        EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("[error] parse xml error:")));
+    }
+
+    // Nesting beyond the bound is refused even where XML allows it.
+    WriteData("user.xml", root + Nested(32) + end);
+    Run(R"(eq(UserDefault.CreateFromFilePath(data .. "/user.xml"):GetAllKeyValues(), "{}"))");
+    EXPECT_THAT(TakeLog(), ElementsAre("[error] parse xml error:elements nested deeper than 32 levels, line 1, "
+                                       "column 111"));
+}
+
+TEST_F(StoresTest, WellFormedFilesAreKeptWhateverTheyHold) {
+    const std::string content =
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?>\n"
+        "<!-- settings --><?editor keep?>\n"
+        "<!DOCTYPE userDefaultRoot [<!ELEMENT userDefaultRoot ANY> <!-- ']' -->]>\n"
+        "<userDefaultRoot version=\"2\">\n"
+        "  <fish>&#x9B5A; &amp; &lt;chips&gt;</fish>\n"
+        "  <code><![CDATA[a < b && c]]></code>\n"
+        "  <deep>" +
+        Nested(30, "bottom") +
+        "</deep>\n"
+        "</userDefaultRoot>\n<!-- after -->\n";
+    WriteData("user.xml", content);
+    ASSERT_TRUE(WellFormed(data / "user.xml"));
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        eq({store:GetStringForKey("fish"), store:GetStringForKey("code")}, {"魚 & <chips>", "a < b && c"})
+        store:SetStringForKey("new", "one")
+        store:Save())");
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_TRUE(WellFormed(data / "user.xml"));
+    const std::string saved = ReadFile(data / "user.xml");
+    EXPECT_THAT(saved, HasSubstr("<n>bottom</n>"));
+    EXPECT_THAT(saved, HasSubstr("<new>one</new>"));
+    // The indentation of the deepest elements is what the file grows by.
+    EXPECT_LT(saved.size(), 20 * content.size());
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        eq({store:GetStringForKey("fish"), store:GetStringForKey("new")}, {"魚 & <chips>", "one"}))");
+}
+
+TEST_F(StoresTest, ValuesRoundTripExactly) {
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        values = {"a\rb", "c\r\nd", "\r", " \t\n ", "e\n\rf"}
+        for i, value in ipairs(values) do store:SetStringForKey("k" .. i, value) end
+        store:Save()
+        local again = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        for i, value in ipairs(values) do eq(again:GetStringForKey("k" .. i), value) end)");
+    EXPECT_TRUE(WellFormed(data / "user.xml"));
+    EXPECT_THAT(ReadFile(data / "user.xml"), HasSubstr("<k1>a&#13;b</k1>"));
 }
 
 TEST_F(StoresTest, KeysAndValuesThatXmlCannotCarryAreRefused) {
