@@ -59,13 +59,15 @@ std::string ParseErrorText(std::string_view description, size_t offset, std::str
 /// first.
 std::unique_ptr<pugi::xml_document> Parse(std::string_view text) {
     if (const auto fault = FindXmlFault(text, kMaxDepth)) {
-        Log::Error(fmt::format("parse xml error:{}", ParseErrorText(fault->description, fault->offset, text)));
+        Log::Error(
+            fmt::format("parse xml error:{}", ParseErrorText(fault->description, fault->offset, text)));
         return nullptr;
     }
     auto doc = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size(), kParseOptions);
     if (!result) {
-        Log::Error(fmt::format("parse xml error:{}", ParseErrorText(result.description(), result.offset, text)));
+        Log::Error(
+            fmt::format("parse xml error:{}", ParseErrorText(result.description(), result.offset, text)));
         return nullptr;
     }
     pugi::xml_node root = doc->document_element();
@@ -100,7 +102,8 @@ UserDefault::~UserDefault() = default;
 Ref<UserDefault> UserDefault::CreateFromFilePath(const std::string& path) {
     Ref<UserDefault> store = New<UserDefault>();
     store->path_ = path.starts_with('/') ? path : JoinPath(Application::persistentDataPath(), path);
-    if (!IsRegularFile(CheckedPath(*store->path_))) return store;
+    RemoveStaleTemporaries(CheckedPath(*store->path_));
+    if (!IsRegularFile(*store->path_)) return store;
     if (auto doc = Parse(ReadFile(*store->path_))) store->doc_ = std::move(doc);
     return store;
 }

@@ -39,8 +39,9 @@ public:
         if (!Follows("<") || Follows("<!") || Follows("<?")) Fail("no root element");
         Elements();
         Miscellany();
-        if (at_ < text_.size()) Fail(Follows("<") && !Follows("<!") && !Follows("<?") ? "a second root element"
-                                                                                       : "text after the root element");
+        if (at_ < text_.size())
+            Fail(Follows("<") && !Follows("<!") && !Follows("<?") ? "a second root element"
+                                                                  : "text after the root element");
     }
 
     size_t at() const { return at_; }
@@ -182,7 +183,8 @@ private:
             if (Follows("</")) {
                 if (open.empty()) Fail("an end tag before any element");
                 at_ += 2;
-                if (Name() != open.back()) Fail(fmt::format("'{}' is closed by another end tag", open.back()));
+                if (Name() != open.back())
+                    Fail(fmt::format("'{}' is closed by another end tag", open.back()));
                 Spaces();
                 Expect(">");
                 open.pop_back();
@@ -270,14 +272,15 @@ private:
             char32_t value = 0;
             bool valid = !digits.empty() && digits.size() <= 8;
             for (const char c : digits) {
-                const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                const int digit = c >= '0' && c <= '9'                            ? c - '0'
                                   : hex && (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
-                                                                            : -1;
+                                                                                  : -1;
                 valid = valid && digit >= 0;
                 value = value * (hex ? 16 : 10) + std::max(digit, 0);
             }
             if (!valid || !IsXmlCharacter(value)) fail(fmt::format("'&{};' names no XML character", inside));
-        } else if (inside != "lt" && inside != "gt" && inside != "amp" && inside != "apos" && inside != "quot") {
+        } else if (inside != "lt" && inside != "gt" && inside != "amp" && inside != "apos" &&
+                   inside != "quot") {
             fail(fmt::format("the entity '&{};' is not known", inside));
         }
         at_ = end + 1;
@@ -310,7 +313,8 @@ std::optional<XmlFault> FindXmlFault(std::string_view text, size_t maxDepth) {
         const bool replacement = rest.starts_with("\xEF\xBF\xBD");
         const char32_t c = TakeCharacter(rest);
         if (c == kReplacementCharacter && !replacement) return XmlFault{"bytes that are no UTF-8", at};
-        if (!IsXmlCharacter(c)) return XmlFault{fmt::format("the character U+{:04X}, which XML has not", +c), at};
+        if (!IsXmlCharacter(c))
+            return XmlFault{fmt::format("the character U+{:04X}, which XML has not", +c), at};
     }
     Checker checker(text.substr(start), maxDepth);
     try {

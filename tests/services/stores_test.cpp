@@ -1,3 +1,10 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "base/files.h"
 #include "services/user_default.h"
 #include "support/host_test.h"
@@ -230,8 +237,9 @@ TEST_F(StoresTest, WhatIsNotWellFormedIsAParseErrorAndSaveWritesWellFormedXml) {
     // Nesting beyond the bound is refused even where XML allows it.
     WriteData("user.xml", root + Nested(32) + end);
     Run(R"(eq(UserDefault.CreateFromFilePath(data .. "/user.xml"):GetAllKeyValues(), "{}"))");
-    EXPECT_THAT(TakeLog(), ElementsAre("[error] parse xml error:elements nested deeper than 32 levels, line 1, "
-                                       "column 111"));
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("[error] parse xml error:elements nested deeper than 32 levels, line 1, "
+                            "column 111"));
 }
 
 TEST_F(StoresTest, WellFormedFilesAreKeptWhateverTheyHold) {
@@ -275,6 +283,54 @@ TEST_F(StoresTest, ValuesRoundTripExactly) {
         for i, value in ipairs(values) do eq(again:GetStringForKey("k" .. i), value) end)");
     EXPECT_TRUE(WellFormed(data / "user.xml"));
     EXPECT_THAT(ReadFile(data / "user.xml"), HasSubstr("<k1>a&#13;b</k1>"));
+}
+
+TEST_F(StoresTest, SaveWritesThroughLinksAndLeavesNoTemporaryFiles) {
+    // What a writer that was killed before its rename leaves, and what one that still runs has in hand.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    ASSERT_NE(kill(child, 0), 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getppid());
+    for (const std::string& name :
+         {".user.xml.new-" + dead + "-1", ".new-" + dead + "-2", ".user.xml.new-" + alive + "-3",
+          ".other.xml.new-" + dead + "-4", ".user.xml.new-" + dead + "-x"}) {
+        WriteData(name, "half");
+    }
+    Run(R"(UserDefault.CreateFromFilePath(data .. "/user.xml"))");
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    };
+    EXPECT_THAT(listing(), ElementsAre(".other.xml.new-" + dead + "-4", ".user.xml.new-" + alive + "-3",
+                                       ".user.xml.new-" + dead + "-x"));
+
+    // Links, one relative and one absolute, to a file that exists and to one that does not yet.
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data / "real");
+    WriteData("real/user.xml", "<userDefaultRoot><old>1</old></userDefaultRoot>");
+    chmod((data / "real/user.xml").c_str(), 0640);
+    std::filesystem::create_symlink("real/user.xml", data / "link.xml");
+    std::filesystem::create_symlink(data / "link.xml", data / "chain.xml");
+    std::filesystem::create_symlink("real/later.xml", data / "dangling.xml");
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/chain.xml")
+        eq(store:GetStringForKey("old"), "1")
+        store:SetStringForKey("new", "2")
+        store:Save()
+        UserDefault.CreateFromFilePath(data .. "/dangling.xml"):Save())");
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "chain.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "link.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "dangling.xml"));
+    EXPECT_THAT(ReadFile(data / "real/user.xml"), HasSubstr("<new>2</new>"));
+    EXPECT_EQ(std::filesystem::status(data / "real/user.xml").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    EXPECT_THAT(ReadFile(data / "real/later.xml"), HasSubstr("<userDefaultRoot />"));
+    EXPECT_THAT(listing(), ElementsAre("chain.xml", "dangling.xml", "link.xml", "real"));
 }
 
 TEST_F(StoresTest, KeysAndValuesThatXmlCannotCarryAreRefused) {
