@@ -306,9 +306,9 @@ TEST_F(StoresTest, SaveWritesThroughLinksAndLeavesNoTemporaryFiles) {
         std::ranges::sort(names);
         return names;
     };
-    EXPECT_THAT(listing(),
-                UnorderedElementsAre(".other.xml.new-" + dead + "-4", ".user.xml.new-" + alive + "-3",
-                                     ".user.xml.new-" + dead + "-x"));
+    EXPECT_THAT(listing(), testing::UnorderedElementsAre(".other.xml.new-" + dead + "-4",
+                                                         ".user.xml.new-" + alive + "-3",
+                                                         ".user.xml.new-" + dead + "-x"));
 
     // Links, one relative and one absolute, to a file that exists and to one that does not yet.
     std::filesystem::remove_all(data.path());
