@@ -57,14 +57,17 @@ std::string ParseErrorText(std::string_view description, size_t offset, std::str
 /// The document, or null after logging why it is not one of ours.
 /// The XML parser takes much that is not well-formed, and would write it back so, so the text is checked
 /// first.
-std::unique_ptr<pugi::xml_document> Parse(std::string_view text) {
-    if (const auto fault = FindXmlFault(text, kMaxDepth)) {
+std::unique_ptr<pugi::xml_document> Parse(std::string_view bytes) {
+    const XmlText decoded = DecodeXml(bytes);
+    const std::string_view text = decoded.utf8;
+    if (const auto fault = FindXmlFault(decoded, kMaxDepth)) {
         Log::Error(
             fmt::format("parse xml error:{}", ParseErrorText(fault->description, fault->offset, text)));
         return nullptr;
     }
     auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size(), kParseOptions);
+    const pugi::xml_parse_result result =
+        doc->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!result) {
         Log::Error(
             fmt::format("parse xml error:{}", ParseErrorText(result.description(), result.offset, text)));

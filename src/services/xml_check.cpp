@@ -27,7 +27,8 @@ bool IsSpace(char c) {
 /// `Fault` at the first thing that is not well-formed, with `at` on it.
 class Checker {
 public:
-    Checker(std::string_view text, size_t maxDepth) : text_(text), maxDepth_(maxDepth) {}
+    Checker(std::string_view text, size_t maxDepth, bool fromUtf16)
+        : text_(text), maxDepth_(maxDepth), fromUtf16_(fromUtf16) {}
 
     void Document() {
         if (Follows("<?xml") && at_ + 5 < text_.size() && IsSpace(text_[at_ + 5])) Declaration();
@@ -98,9 +99,8 @@ private:
             if (name == "encoding") {
                 std::string lower(value);
                 std::ranges::transform(lower, lower.begin(), [](char c) { return c | 0x20; });
-                if (lower != "utf-8" && lower != "utf8" && lower != "us-ascii") {
-                    Fail(fmt::format("the encoding {} is not read, only UTF-8", value));
-                }
+                const bool named = fromUtf16_ ? lower == "utf-16" : lower == "utf-8" || lower == "us-ascii";
+                if (!named) Fail(fmt::format("the text is not in the encoding {} that it names", value));
             } else if (name != "version" && name != "standalone") {
                 Fail(fmt::format("'{}' has no place in the declaration", name));
             }
@@ -288,6 +288,7 @@ private:
 
     std::string_view text_;
     size_t maxDepth_;
+    bool fromUtf16_;
     size_t at_ = 0;
 };
 
@@ -306,17 +307,43 @@ bool IsXmlNameCharacter(char32_t c) {
            (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-std::optional<XmlFault> FindXmlFault(std::string_view text, size_t maxDepth) {
+XmlText DecodeXml(std::string_view bytes) {
+    const bool little = bytes.starts_with("\xFF\xFE");
+    if (!little && !bytes.starts_with("\xFE\xFF")) return {std::string(bytes), false};
+    XmlText text{"\xEF\xBB\xBF", true};
+    const auto unit = [&](size_t at) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return little ? second << 8 | first : first << 8 | second;
+    };
+    size_t at = 2;
+    for (; at + 1 < bytes.size(); at += 2) {
+        char32_t character = unit(at);
+        if ((character & 0xFC00) == 0xD800 && at + 3 < bytes.size() && (unit(at + 2) & 0xFC00) == 0xDC00) {
+            character = 0x10000 + ((character & 0x3FF) << 10 | (unit(at + 2) & 0x3FF));
+            at += 2;
+        }
+        // A lone surrogate is written as it is, which UTF-8 has not.
+        AppendCharacter(text.utf8, character);
+    }
+    if (at < bytes.size()) text.utf8 += '\xFF';  // Half a unit.
+    return text;
+}
+
+std::optional<XmlFault> FindXmlFault(const XmlText& document, size_t maxDepth) {
+    const std::string_view text = document.utf8;
     const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     for (std::string_view rest = text.substr(start); !rest.empty();) {
         const size_t at = text.size() - rest.size();
         const bool replacement = rest.starts_with("\xEF\xBF\xBD");
         const char32_t c = TakeCharacter(rest);
-        if (c == kReplacementCharacter && !replacement) return XmlFault{"bytes that are no UTF-8", at};
+        if (c == kReplacementCharacter && !replacement) {
+            return XmlFault{document.fromUtf16 ? "text that is no UTF-16" : "bytes that are no UTF-8", at};
+        }
         if (!IsXmlCharacter(c))
             return XmlFault{fmt::format("the character U+{:04X}, which XML has not", +c), at};
     }
-    Checker checker(text.substr(start), maxDepth);
+    Checker checker(text.substr(start), maxDepth, document.fromUtf16);
     try {
         checker.Document();
     } catch (const Fault& fault) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "services/user_default.h"
 #include "support/host_test.h"
 
@@ -196,6 +197,16 @@ std::string Nested(size_t depth, const std::string& inner = "") {
     return text;
 }
 
+/// `text` in UTF-16 with a byte-order mark.
+std::string Utf16(bool little, std::string_view text) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : ToUtf16(text)) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
 TEST_F(StoresTest, WhatIsNotWellFormedIsAParseErrorAndSaveWritesWellFormedXml) {
     const std::string root = "<userDefaultRoot>";
     const std::string end = "</userDefaultRoot>";
@@ -218,6 +229,8 @@ TEST_F(StoresTest, WhatIsNotWellFormedIsAParseErrorAndSaveWritesWellFormedXml) {
         " <?xml version='1.0'?>" + root + end,
         root + "<k>v</K>" + end,
         root + Nested(200'000) + end,
+        "<?xml version='1.0' encoding='UTF-16'?>" + root + end,
+        Utf16(true, "<userDefaultRoot>") + std::string("\x00\xD8", 2) + Utf16(true, "</userDefaultRoot>"),
     };
     for (const std::string& content : cases) {
         SCOPED_TRACE(content.substr(0, 80));
@@ -271,6 +284,22 @@ TEST_F(StoresTest, WellFormedFilesAreKeptWhateverTheyHold) {
     Run(R"(
         local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
         eq({store:GetStringForKey("fish"), store:GetStringForKey("new")}, {"魚 & <chips>", "one"}))");
+}
+
+TEST_F(StoresTest, FilesInUtf16AreReadAndSavedInUtf8) {
+    for (const bool little : {true, false}) {
+        WriteData("user.xml", Utf16(little,
+                                    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                    "<userDefaultRoot><fish>\u9B5A \U0001F41F</fish></userDefaultRoot>"));
+        ASSERT_TRUE(WellFormed(data / "user.xml"));
+        Run(R"(
+            local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+            eq(store:GetStringForKey("fish"), "魚 🐟")
+            store:Save())");
+        EXPECT_THAT(TakeLog(), IsEmpty());
+        EXPECT_TRUE(WellFormed(data / "user.xml"));
+        EXPECT_THAT(ReadFile(data / "user.xml"), HasSubstr("<fish>\u9B5A \U0001F41F</fish>"));
+    }
 }
 
 TEST_F(StoresTest, ValuesRoundTripExactly) {
