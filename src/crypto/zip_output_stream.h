@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,7 @@ public:
 
 private:
     zip& archive() const;
-    void Stamp(int64_t index) const;
+    void Stamp(int64_t index, std::time_t time) const;
 
     std::string path_;
     std::string password_;
