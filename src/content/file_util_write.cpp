@@ -94,14 +94,14 @@ void CopyWhole(const std::string& source, const std::string& destination, bool r
         target = resolved;
         free(resolved);
     }
-    mode_t mode = sourceStatus.st_mode & 07777;
+    mode_t mode = sourceStatus.st_mode & 0777;
     if (struct stat old; stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) throw Error(destination + " is not a file");
         // Copying a file onto itself would empty it.
         if (old.st_dev == sourceStatus.st_dev && old.st_ino == sourceStatus.st_ino)
             throw Error("the source and the destination are one file");
         if (!replace) throw Error(destination + ": " + std::generic_category().message(EEXIST));
-        mode = old.st_mode & 07777;
+        mode = old.st_mode & 0777;
     }
 
     const std::string temporary = Beside(target, "copy");

@@ -58,6 +58,8 @@ TEST_F(SpecialFilesTest, ReadersRefuseWhatIsNotAFileWithoutWaiting) {
         {R"(eq(FileUtil.CopyFile(data .. "/fifo", data .. "/copy"), false))", nullptr},
         {R"(eq(FileUtil.CopyFile(data .. "/folder/../fifo", data .. "/copy"), false))", nullptr},
         {R"(eq(Unzip.Zip({data .. "/fifo"}, data .. "/out.zip"), false))", nullptr},
+        {R"(eq(Unzip.ZipFile(data .. "/fifo", "", Host.ZipOutputStream(data .. "/out.zip")), false))",
+         "[error] [Zip.ZipFile]: "},
         {R"(eq(Unzip.UnzipFile(data .. "/fifo", data .. "/out"), false))", "[error] [Zip.UnzipFile]: "},
         {R"(eq(Unzip.GetZipEntryCount(data .. "/fifo"), 0))", "[error] [Zip.GetZipEntryCount]: "},
         {R"(fails("is not a file", Host.ReadStream.OpenFile, data .. "/fifo"))", nullptr},
