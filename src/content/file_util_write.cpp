@@ -57,9 +57,16 @@ void Place(const std::string& finished, const std::string& target, bool replace)
         return;
     }
     if (renameat2(AT_FDCWD, finished.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
-    // Some file systems cannot promise it; there a look first has to do.
-    if (errno == EINVAL && access(target.c_str(), F_OK) != 0 && rename(finished.c_str(), target.c_str()) == 0)
-        return;
+    // Some file systems cannot promise it. A hard link can, for a file; for a folder a look first has to do.
+    if (errno == EINVAL) {
+        if (link(finished.c_str(), target.c_str()) == 0) {
+            unlink(finished.c_str());
+            return;
+        }
+        if (errno == EPERM && access(target.c_str(), F_OK) != 0 &&
+            rename(finished.c_str(), target.c_str()) == 0)
+            return;
+    }
     throw SystemError("cannot put the copy at " + target);
 }
 
