@@ -70,6 +70,15 @@ void Place(const std::string& finished, const std::string& target, bool replace)
     throw SystemError("cannot put the copy at " + target);
 }
 
+/// A new name lasts only once its folder is on the disk.
+void SyncFolderOf(const std::string& path, const std::string& shown) {
+    const std::string parent = ParentPath(path);
+    const int folder = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && fsync(folder) == 0;
+    if (folder >= 0) close(folder);
+    if (!synced) throw SystemError("cannot write " + shown);
+}
+
 void CopyContent(int from, int to, const std::string& source, const std::string& destination) {
     constexpr size_t kBlock = 1 << 17;
     const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
@@ -129,6 +138,7 @@ void CopyWhole(const std::string& source, const std::string& destination, bool r
     if (fsync(to) != 0 || close(to) != 0) throw SystemError("cannot write " + destination);
     Place(temporary, target, replace);
     placed = true;
+    SyncFolderOf(target, destination);
 }
 
 /// A move to another file system: a copy, then the removal of the source. A failed copy leaves nothing at
