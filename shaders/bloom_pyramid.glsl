@@ -4,11 +4,13 @@
 // The bloom pyramid's six passes. Every draw reads _SourceTexture; the upsample and the composite also
 // read _BloomTex. Pass 0 keeps what is brighter than the threshold curve _Curv (threshold, knee, knee
 // gain), 1 and 2 go down a level, 3 goes up one, 4 lays the bloom over the scene copy with exposure,
-// lookup table and colour adjust, and 5 copies.
+// lookup table and colour adjust, and 5 copies. A second input that nothing sets adds nothing, and a
+// lookup table that nothing sets leaves the colours as they are.
 #keywords _OPENLUT_ON _VELMORAADJUST_ON _RENDERRT_ON
 uniform sampler2D _SourceTexture;
 uniform vec4 _SourceTexture_TexelSize;
 uniform sampler2D _BloomTex;
+uniform vec4 _BloomTex_TexelSize;  // Zero while no texture is set, as for the other inputs.
 uniform sampler2D _LutTex;
 uniform vec4 _LutTex_TexelSize;
 uniform float _PrefilterOffs;
@@ -87,7 +89,8 @@ void main() {
           texture(_SourceTexture, uv + vec2(0.0, d.y)).rgb + texture(_SourceTexture, uv - vec2(0.0, d.y)).rgb) * 2.0;
     c += texture(_SourceTexture, uv + d).rgb + texture(_SourceTexture, uv - d).rgb +
          texture(_SourceTexture, uv + vec2(d.x, -d.y)).rgb + texture(_SourceTexture, uv + vec2(-d.x, d.y)).rgb;
-    fragColor = vec4(c / 16.0 + texture(_BloomTex, uv).rgb, 1.0);
+    vec3 level = _BloomTex_TexelSize.z > 0.0 ? texture(_BloomTex, uv).rgb : vec3(0.0);
+    fragColor = vec4(c / 16.0 + level, 1.0);
 }
 
 #pass Composite ZTest=Always ZWrite=Off Cull=Off
@@ -110,7 +113,8 @@ vec3 lookUp(vec3 c) {
 }
 void main() {
     vec4 scene = texture(_BloomTex, uv);
-    vec3 bloom = texture(_SourceTexture, uv).rgb * _BloomColor.rgb * _Intensity;
+    vec3 bloom = _SourceTexture_TexelSize.z > 0.0 ? texture(_SourceTexture, uv).rgb : vec3(0.0);
+    bloom *= _BloomColor.rgb * _Intensity;
     vec3 c = (scene.rgb + bloom) * _PostExposure;
 #ifdef _VELMORAADJUST_ON
     float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -118,7 +122,7 @@ void main() {
     c = (c - 0.5) * 1.1 + 0.5;
 #endif
 #ifdef _OPENLUT_ON
-    c = lookUp(c);
+    if (_LutTex_TexelSize.z > 0.0) c = lookUp(c);
 #endif
 #ifdef _RENDERRT_ON
     fragColor = vec4(max(c, 0.0), scene.a);

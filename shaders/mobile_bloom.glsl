@@ -1,9 +1,10 @@
 #shader Hidden/MobileBloom
 // 0 keeps what is brighter than _Threshold, 1 is one step of a blur of _BlurAmount texels, and 2 adds
-// the bloom of _BloomTex, tinted by _BloomColor, over the image.
+// the bloom of _BloomTex, tinted by _BloomColor, over the image; without a bloom texture it adds nothing.
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform sampler2D _BloomTex;
+uniform vec4 _BloomTex_TexelSize;  // Zero while no texture is set.
 uniform float _BlurAmount;
 uniform float _BloomAmount;
 uniform float _Threshold;
@@ -40,5 +41,6 @@ void main() {
 void main() { FullScreen(); }
 #fragment
 void main() {
-    fragColor = texture(_MainTex, uv) + texture(_BloomTex, uv) * _BloomColor * _BloomAmount;
+    vec4 bloom = _BloomTex_TexelSize.z > 0.0 ? texture(_BloomTex, uv) : vec4(0.0);
+    fragColor = texture(_MainTex, uv) + bloom * _BloomColor * _BloomAmount;
 }

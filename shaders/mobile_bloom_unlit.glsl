@@ -1,9 +1,10 @@
 #shader Talsin/ImageEffect/Unlit/MobileBloom
 // Bloom at a quarter of the image: 0 keeps what is brighter than the threshold, 1 and 2 blur it
-// horizontally and vertically, 3 adds it, tinted, over the image.
+// horizontally and vertically, 3 adds it, tinted, over the image; without a bloom texture it adds nothing.
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform sampler2D _Bloom;
+uniform vec4 _Bloom_TexelSize;  // Zero while no texture is set.
 uniform vec4 _ColorMix;
 uniform vec4 _Parameter;  // Blur offset, unused, intensity, threshold term.
 #ifdef VERTEX
@@ -49,5 +50,6 @@ void main() { FullScreen(); }
 #fragment
 void main() {
     vec4 scene = texture(_MainTex, uv);
-    fragColor = scene + texture(_Bloom, uv) * _ColorMix * _Parameter.z;
+    vec4 bloom = _Bloom_TexelSize.z > 0.0 ? texture(_Bloom, uv) : vec4(0.0);
+    fragColor = scene + bloom * _ColorMix * _Parameter.z;
 }

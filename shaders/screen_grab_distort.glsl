@@ -2,12 +2,12 @@
 #tags Queue=Transparent RenderType=Transparent
 // An effect drawn after the screen grab: it shows the grab under its mesh, pushed aside by the red and
 // green of _MainTex (a distortion map, 0.5 is still), blurred, split into red and blue, inverted and
-// flashed as the UpdateGrabTex values say.
+// flashed as the UpdateGrabTex values say. Without a grab it leaves the picture alone.
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
 uniform vec4 _ScreenParams;
 uniform sampler2D _CustomGrabGlobalTex;
-uniform vec4 _CustomGrabGlobalTex_TexelSize;
+uniform vec4 _CustomGrabGlobalTex_TexelSize;  // Zero while no grab is set.
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_ST;
 uniform float _DistortStrength;
@@ -29,6 +29,7 @@ vec3 grab(vec2 at) {
     return texture(_CustomGrabGlobalTex, clamp(at, 0.0, 1.0)).rgb;
 }
 void main() {
+    if (_CustomGrabGlobalTex_TexelSize.z <= 0.0) discard;
     vec2 mapUv = _ResverTex == 1 ? vec2(1.0) - uv : uv;
     vec2 offset = (texture(_MainTex, mapUv).rg - 0.5) * _DistortStrength;
     vec2 at = gl_FragCoord.xy / _ScreenParams.xy + offset;

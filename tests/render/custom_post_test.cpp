@@ -123,6 +123,33 @@ void main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }
     Run("near(rgb(pixel(640, 360)), Host.Vector3(1, 0, 0), 0.004)");
 }
 
+TEST_F(CustomPostTest, AFeatureWithAnEmptyLightModeListDrawsNothing) {
+    // A veil of a quarter white over black: each draw of it lifts the centre, so the pixel counts them.
+    Run(R"(
+        quad("veil", Host.Color(1, 1, 1, 0.25), Host.Vector3(0, 0, 0), "Unlit/Transparent")
+        bloomMaterial = post.material.PostBloommaterial
+        override(volume(Host.GrabPostProcessing()).isGrab, true)
+        function newGrab()
+            grab = Host.CustomDrawGrab()
+            grab.mask = -1
+            grab.Drawmaterial = Host.Material(Host.Shader.Find("Hidden/GrabBlackWhite"))
+        end)");
+    const char* cases[] = {
+        "post.passSettings.filterSettings.PassNames = {}; override(fur.FlurCount, 10); features(post)",
+        "post.hairRenderPassSetting.HairFliter.PassNames = {}; override(hair.HairRender, true); "
+        "features(post)",
+        "newGrab(); grab._shaderLightModes = {}; features(grab)",
+    };
+    for (const char* setup : cases) {
+        SCOPED_TRACE(setup);
+        Run(std::string(
+                "post = Host.InstanceCustomPost(); post.material.PostBloommaterial = bloomMaterial\n") +
+            setup);
+        Frames(1);
+        Run("near(brightness(pixel(640, 360)), 0.25, 0.01)");
+    }
+}
+
 TEST_F(CustomPostTest, WithoutABloomMaterialItSaysSoOnceAndRunsTheRest) {
     // Settings that the data leaves null take their defaults.
     Run(R"(

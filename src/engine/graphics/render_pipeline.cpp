@@ -81,11 +81,6 @@ struct Frustum {
     }
 };
 
-const std::vector<std::string>& DefaultTags() {
-    static const std::vector<std::string> tags{"", "Always", "Forward"};
-    return tags;
-}
-
 /// The first pass of the material's shader whose light mode is one of the tags; -1 when none is.
 int PassFor(const Material& material, const std::vector<std::string>& tags) {
     const Shader* shader = material.shader();
@@ -109,6 +104,8 @@ struct QueuedDraw {
 };
 
 }  // namespace
+
+const std::vector<std::string> DrawingSettings::kCameraTags{"", "Always", "Forward"};
 
 // --- ScriptableRenderer -------------------------------------------------------------------------------
 
@@ -248,7 +245,8 @@ void RenderContext::Blit(RenderTexture* source, RenderTexture* destination, Mate
 void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettings& drawing,
                                   const FilteringSettings& filter) {
     if (!data.visible || !camera_) return;
-    const std::vector<std::string>& tags = drawing.shaderTags.empty() ? DefaultTags() : drawing.shaderTags;
+    const std::vector<std::string>& tags = drawing.shaderTags;
+    if (tags.empty()) return;
     Shader* replacement = camera_->replacementShader();
     const std::string& replacementTag = camera_->replacementTag();
 
@@ -460,10 +458,12 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     size_t next = 0;
     runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
     DrawingSettings opaque;
+    opaque.shaderTags = DrawingSettings::kCameraTags;
     opaque.sortingCriteria = kSortCommonOpaque;
     context.DrawRenderers(data, opaque, FilteringSettings::Opaque(camera->cullingMask));
     runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
     DrawingSettings transparent;
+    transparent.shaderTags = DrawingSettings::kCameraTags;
     transparent.sortingCriteria = kSortCommonTransparent;
     context.DrawRenderers(data, transparent, FilteringSettings::Transparent(camera->cullingMask));
     runPasses(next, INT32_MAX);

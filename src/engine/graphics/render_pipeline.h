@@ -68,8 +68,10 @@ struct FilteringSettings {
 
 /// How a filtered draw draws: which shader passes by their "LightMode" tags, in which order, and optionally
 /// with one material in place of each renderer's. A pass without the tag has the tag "". Without tags it
-/// takes what the camera's own draws take: "", "Always" and "Forward".
+/// draws nothing; `kCameraTags` are what the camera's own draws take.
 struct DrawingSettings {
+    static const std::vector<std::string> kCameraTags;
+
     std::vector<std::string> shaderTags;
     int sortingCriteria = kSortCommonOpaque;
     Material* overrideMaterial = nullptr;
