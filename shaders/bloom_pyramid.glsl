@@ -19,6 +19,15 @@ uniform float _SampleScale;
 uniform float _PostExposure;
 uniform vec4 _BloomColor;
 uniform vec4 _Curv;
+#ifdef FRAGMENT
+// The down levels are point-filtered, so their taps sit on texel centres: the centre of the texel below and
+// left of a point, whose neighbours right and up make the 2 x 2 block around it. Taps on texel edges
+// would round to one side and shift each level by half a texel.
+vec2 Below(vec2 at) {
+    vec2 size = _SourceTexture_TexelSize.zw;
+    return (floor(at * size - 0.5) + 0.5) / size;
+}
+#endif
 
 #pass Prefilter ZTest=Always ZWrite=Off Cull=Off
 #vertex
@@ -54,9 +63,9 @@ vec3 tap(vec2 at, out float weight) {
 }
 void main() {
     vec2 d = _SourceTexture_TexelSize.xy;
+    vec2 at = Below(uv);
     float w0, w1, w2, w3;
-    vec3 c = tap(uv + vec2(-d.x, -d.y), w0) + tap(uv + vec2(d.x, -d.y), w1) + tap(uv + vec2(-d.x, d.y), w2) +
-             tap(uv + vec2(d.x, d.y), w3);
+    vec3 c = tap(at, w0) + tap(at + vec2(d.x, 0.0), w1) + tap(at + vec2(0.0, d.y), w2) + tap(at + d, w3);
     fragColor = vec4(c / (w0 + w1 + w2 + w3), 1.0);
 }
 
@@ -69,8 +78,9 @@ in vec2 uv;
 out vec4 fragColor;
 void main() {
     vec2 d = _SourceTexture_TexelSize.xy;
-    vec3 c = texture(_SourceTexture, uv + vec2(-d.x, -d.y)).rgb + texture(_SourceTexture, uv + vec2(d.x, -d.y)).rgb +
-             texture(_SourceTexture, uv + vec2(-d.x, d.y)).rgb + texture(_SourceTexture, uv + vec2(d.x, d.y)).rgb;
+    vec2 at = Below(uv);
+    vec3 c = texture(_SourceTexture, at).rgb + texture(_SourceTexture, at + vec2(d.x, 0.0)).rgb +
+             texture(_SourceTexture, at + vec2(0.0, d.y)).rgb + texture(_SourceTexture, at + d).rgb;
     fragColor = vec4(c * 0.25, 1.0);
 }
 

@@ -38,6 +38,27 @@ TEST_F(BloomTest, GlowsBesideABrightQuadAtEveryPyramidDepth) {
         eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), false))");
 }
 
+TEST_F(BloomTest, TheGlowIsAsStrongOnEachSideOfTheQuad) {
+    // The quad covers pixels 515 to 764 across and 235 to 484 up; the pyramid must not drift its light.
+    Run(R"(
+        quad("bright", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        override(bloom.Intensity, 1))");
+    Frames(1);
+    Run(R"(
+        for _, d in ipairs({3, 10, 30}) do
+            local pairs = {
+                {pixel(515 - d, 360), pixel(764 + d, 360), "left and right"},
+                {pixel(640, 235 - d), pixel(640, 484 + d), "below and above"},
+            }
+            for _, p in ipairs(pairs) do
+                local a, b = brightness(p[1]), brightness(p[2])
+                assert(math.max(a, b) > 0.02, "no glow " .. d .. " pixels out")
+                assert(math.abs(a - b) <= 0.02 * math.max(a, b),
+                       string.format("%s differ %d pixels out: %.4f and %.4f", p[3], d, a, b))
+            end
+        end)");
+}
+
 TEST_F(BloomTest, TheVolumeSetsTheMaterialAndTheKeywords) {
     Run(R"(
         override(bloom.Intensity, 0.8)

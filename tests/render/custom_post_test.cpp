@@ -56,6 +56,35 @@ TEST_F(CustomPostTest, BlursOnlyTheReflectionAndBlurCamerasAtHalfSize) {
     EXPECT_EQ(GpuDevice::Get().objectsCreated(), made);
 }
 
+TEST_F(CustomPostTest, AcrossASharpEdgeTheBlurFallsSteadily) {
+    // White left of the screen's middle, black right of it. Across the edge the blurred row only falls,
+    // and falls at every pixel of the slope: a flat step in it is a ghost of the edge.
+    Run(R"(
+        camera.sceneObject.name = "BlurCamera"
+        local wall = quad("wall", Host.Color(1, 1, 1, 1), Host.Vector3(-10, 0, 0))
+        wall.sceneObject.transform.localScale = Host.Vector3(10, 10, 1))");
+    for (int tenths = 5; tenths <= 100; tenths += 5) {
+        const std::string scale = std::to_string(tenths / 10.0);
+        SCOPED_TRACE("BlurScale " + scale);
+        Run("override(blur.BlurScale, " + scale + ")");
+        Frames(1);
+        Run(R"(
+            local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
+            Host.RenderTexture.active = blurred
+            local row = Host.Texture2D(640, 1)
+            row:ReadPixels(Host.Rect(0, 180, 640, 1), 0, 0)
+            Host.RenderTexture.active = nil
+            assert(brightness(row:GetPixel(100, 0)) > 0.99 and brightness(row:GetPixel(540, 0)) < 0.01)
+            for x = 1, 639 do
+                local before, here = brightness(row:GetPixel(x - 1, 0)), brightness(row:GetPixel(x, 0))
+                assert(here <= before + 1 / 255, string.format("rises at %d: %.4f after %.4f", x, here, before))
+                if before < 0.95 and here > 0.05 then
+                    assert(here < before, string.format("a flat step at %d: %.4f", x, here))
+                end
+            end)");
+    }
+}
+
 TEST_F(CustomPostTest, FurDrawsOneShellPerCountAndKeepsTheCountWhenSwitchedOff) {
     Run(R"(
         quad("fur", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0), "Custom/FurShell")
