@@ -8,7 +8,7 @@
 #keywords _MIRROR_BLUR
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
-uniform vec4 _ScreenParams;
+uniform vec4 _ViewportRect;
 uniform sampler2D _MirrorReflectTex;
 uniform vec4 _MirrorReflectTex_TexelSize;  // Zero while no texture is set.
 uniform sampler2D _BlurTex;
@@ -26,7 +26,8 @@ void main() { WorldVertex(_MainTex_ST); }
 in vec2 uv;
 out vec4 fragColor;
 void main() {
-    vec2 screen = gl_FragCoord.xy / _ScreenParams.xy;
+    // Both images hold what the camera sees, in its own part of the screen.
+    vec2 screen = (gl_FragCoord.xy - _ViewportRect.xy) / _ViewportRect.zw;
     vec3 base = texture(_MainTex, uv).rgb * _Color.rgb;
     float weight = clamp(_BaseWeight, 0.0, 1.0);
     vec3 reflection = base;

@@ -5,7 +5,7 @@
 // flashed as the UpdateGrabTex values say. Without a grab it leaves the picture alone.
 uniform mat4 _ObjectToWorld;
 uniform mat4 _MatrixVP;
-uniform vec4 _ScreenParams;
+uniform vec4 _ViewportRect;
 uniform sampler2D _CustomGrabGlobalTex;
 uniform vec4 _CustomGrabGlobalTex_TexelSize;  // Zero while no grab is set.
 uniform sampler2D _MainTex;
@@ -32,7 +32,8 @@ void main() {
     if (_CustomGrabGlobalTex_TexelSize.z <= 0.0) discard;
     vec2 mapUv = _ResverTex == 1 ? vec2(1.0) - uv : uv;
     vec2 offset = (texture(_MainTex, mapUv).rg - 0.5) * _DistortStrength;
-    vec2 at = gl_FragCoord.xy / _ScreenParams.xy + offset;
+    // The grab holds the camera's own part of the screen.
+    vec2 at = (gl_FragCoord.xy - _ViewportRect.xy) / _ViewportRect.zw + offset;
     vec2 texel = _CustomGrabGlobalTex_TexelSize.xy * _BlurScale;
     vec3 color = grab(at) * 0.4;
     color += (grab(at + vec2(texel.x, 0.0)) + grab(at - vec2(texel.x, 0.0))) * 0.15;

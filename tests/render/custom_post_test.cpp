@@ -7,6 +7,10 @@ namespace {
 
 class CustomPostTest : public RenderSceneTest {
 protected:
+    static RenderTexture* BlurTex() {
+        return dynamic_cast<RenderTexture*>(Shader::GetGlobalTexture("_BlurTex"));
+    }
+
     void SetUp() override {
         RenderSceneTest::SetUp();
         Run(R"(
@@ -68,6 +72,7 @@ TEST_F(CustomPostTest, AcrossASharpEdgeTheBlurFallsSteadily) {
         SCOPED_TRACE("BlurScale " + scale);
         Run("override(blur.BlurScale, " + scale + ")");
         Frames(1);
+        if (tenths == 40) SaveShot("blur-scale-4", BlurTex());
         Run(R"(
             local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
             Host.RenderTexture.active = blurred
@@ -81,6 +86,31 @@ TEST_F(CustomPostTest, AcrossASharpEdgeTheBlurFallsSteadily) {
                 if before < 0.95 and here > 0.05 then
                     assert(here < before, string.format("a flat step at %d: %.4f", x, here))
                 end
+            end)");
+    }
+}
+
+TEST_F(CustomPostTest, ABlurCameraOnPartOfTheScreenBlursItsOwnPart) {
+    // A blur too narrow to see gives back the camera's part of the screen at half size.
+    Run(R"(
+        camera.sceneObject.name = "BlurCamera"
+        quad("white", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        override(blur.BlurScale, 0.01))");
+    const std::pair<const char*, const char*> rects[] = {{"half", "0.5, 0, 0.5, 1"},
+                                                         {"quarter", "0.25, 0.5, 0.5, 0.5"}};
+    for (const auto& [name, rect] : rects) {
+        SCOPED_TRACE(rect);
+        Run(std::string("camera.rect = Host.Rect(") + rect + ")");
+        Frames(1);
+        SaveShot(std::string("blur-rect-") + name, BlurTex());
+        Run(R"(
+            local r = camera.pixelRect
+            local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
+            eq({blurred.width, blurred.height}, {r.width / 2, r.height / 2})
+            for _, at in ipairs({{0.5, 0.5}, {0.3, 0.5}, {0.75, 0.5}, {0.5, 0.3}, {0.05, 0.95}}) do
+                local seen = pixel(r.x + r.width * at[1], r.y + r.height * at[2])
+                local half = pixel(blurred.width * at[1], blurred.height * at[2], blurred)
+                near(rgb(half), rgb(seen), 0.02)
             end)");
     }
 }
@@ -163,18 +193,21 @@ TEST_F(CustomPostTest, AFeatureWithAnEmptyLightModeListDrawsNothing) {
             grab.mask = -1
             grab.Drawmaterial = Host.Material(Host.Shader.Find("Hidden/GrabBlackWhite"))
         end)");
-    const char* cases[] = {
-        "post.passSettings.filterSettings.PassNames = {}; override(fur.FlurCount, 10); features(post)",
-        "post.hairRenderPassSetting.HairFliter.PassNames = {}; override(hair.HairRender, true); "
-        "features(post)",
-        "newGrab(); grab._shaderLightModes = {}; features(grab)",
+    const std::pair<const char*, const char*> cases[] = {
+        {"fur",
+         "post.passSettings.filterSettings.PassNames = {}; override(fur.FlurCount, 10); features(post)"},
+        {"hair",
+         "post.hairRenderPassSetting.HairFliter.PassNames = {}; override(hair.HairRender, true); "
+         "features(post)"},
+        {"grab", "newGrab(); grab._shaderLightModes = {}; features(grab)"},
     };
-    for (const char* setup : cases) {
+    for (const auto& [name, setup] : cases) {
         SCOPED_TRACE(setup);
         Run(std::string(
                 "post = Host.InstanceCustomPost(); post.material.PostBloommaterial = bloomMaterial\n") +
             setup);
         Frames(1);
+        SaveShot(std::string("empty-light-modes-") + name);
         Run("near(brightness(pixel(640, 360)), 0.25, 0.01)");
     }
 }

@@ -6,6 +6,7 @@
 #include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene_object.h"
+#include "render/render_scene.h"
 
 namespace corvane {
 namespace {
@@ -62,6 +63,7 @@ TEST_F(ImageEffectsTest, TheMobileBloomTextureFollowsItsPassCount) {
         Frames(1);
         EXPECT_EQ(bloom.lastBloomSize(), size) << passes << " passes";
     }
+    SaveShot("mobile-bloom-7-passes");
     // With no bloom texture the image still arrives, and nothing is added to it.
     EXPECT_NEAR(Pixel(960, 540).r, 1, 0.01);
     EXPECT_LT(Pixel(100, 100).r + Pixel(100, 100).g + Pixel(100, 100).b, 0.01);
@@ -126,6 +128,9 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
                 context.ExecuteCommandBuffer(cmd);
             });
         Frames(1);
+        std::string shot = std::string("unset-input-") + c.shader + "-" + std::to_string(c.pass);
+        std::replace(shot.begin(), shot.end(), '/', '-');
+        SaveShot(shot);
         if (c.keyword) Shader::DisableKeyword(c.keyword);
         for (const Color& seen : {Pixel(640, 360), Pixel(100, 100)}) {
             EXPECT_NEAR(seen.r, grey.r, 0.01);

@@ -94,6 +94,16 @@ TEST_F(PlanarReflectionTest, EachReflectionRendersOnceForEachCameraOfTheFrame) {
     Run("near(rgb(seen(Host.Vector3(0, -1.5, 2))), Host.Vector3(1, 0, 0), 0.02)");
 }
 
+TEST_F(PlanarReflectionTest, ACameraOnPartOfTheScreenSeesTheReflectionInItsPart) {
+    Run(R"(
+        camera.rect = Host.Rect(0.5, 0, 0.5, 1)
+        reflector(camera))");
+    Frames(1);
+    Run(R"(
+        near(rgb(seen(Host.Vector3(0, -1.5, 2))), Host.Vector3(1, 0, 0), 0.02)
+        assert(brightness(seen(Host.Vector3(3.5, -1.5, 2))) < 0.05))");
+}
+
 TEST_F(PlanarReflectionTest, AScaleOutOfRangeStillGivesATexture) {
     Run(R"(
         local object = Host.SceneObject("other")

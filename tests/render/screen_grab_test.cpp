@@ -49,6 +49,25 @@ TEST_F(ScreenGrabTest, EffectsOnTheMaskSampleWhatTheCameraDrewBeforeThem) {
     Run("near(pixel(785, 360), Host.Color(1, 1, 0, 1), 0.02)");
 }
 
+TEST_F(ScreenGrabTest, ACameraOnPartOfTheScreenGrabsItsOwnPart) {
+    Run(R"(
+        quad("scene", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0))
+        effect = quad("effect", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, -1), "Custom/GrabDistort", 5)
+        effect.sceneObject:AddComponent(Host.UpdateGrabTex).ResverColor = true)");
+    for (const char* rect : {"0.5, 0, 0.5, 1", "0.25, 0.5, 0.5, 0.5"}) {
+        SCOPED_TRACE(rect);
+        Run(std::string("camera.rect = Host.Rect(") + rect + ")");
+        Frames(1);
+        // The effect shows the inverted red under it, and the inverted background beside the red.
+        Run(R"(
+            local r = camera.pixelRect
+            local x, y = r.x + r.width / 2, r.y + r.height / 2
+            near(pixel(x, y), Host.Color(0, 1, 1, 1), 0.02)
+            near(pixel(x + r.height * 145 / 720, y), Host.Color(1, 1, 0, 1), 0.02)
+            near(pixel(5, 5), Host.Color(0, 0, 0, 1), 0.004))");
+    }
+}
+
 TEST_F(ScreenGrabTest, ADrawOffsetAtTheEndOfTheIntegersStillDrawsAfterTheCopy) {
     Run(R"(
         grab._RenderNum = 2147483647
