@@ -486,14 +486,10 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     };
     size_t next = 0;
     runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
-    DrawingSettings opaque;
-    opaque.shaderTags = DrawingSettings::kCameraTags;
-    opaque.sortingCriteria = kSortCommonOpaque;
+    static const DrawingSettings opaque{DrawingSettings::kCameraTags, kSortCommonOpaque};
     context.DrawRenderers(data, opaque, FilteringSettings::Opaque(camera->cullingMask));
     runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
-    DrawingSettings transparent;
-    transparent.shaderTags = DrawingSettings::kCameraTags;
-    transparent.sortingCriteria = kSortCommonTransparent;
+    static const DrawingSettings transparent{DrawingSettings::kCameraTags, kSortCommonTransparent};
     context.DrawRenderers(data, transparent, FilteringSettings::Transparent(camera->cullingMask));
     runPasses(next, INT32_MAX);
 
