@@ -10,14 +10,12 @@ uniform vec4 _Parameter;  // Blur offset, unused, intensity, threshold term.
 #ifdef VERTEX
 #include "fullscreen_vertex.glslinc"
 #else
+#include "gaussian_blur.glslinc"
 in vec2 uv;
 out vec4 fragColor;
+// As wide as five taps _Parameter.x texels apart, weighed 0.1, 0.2, 0.4, 0.2, 0.1, would be, without gaps.
 vec4 Blur(vec2 direction) {
-    vec2 step = direction * _MainTex_TexelSize.xy * _Parameter.x;
-    vec4 sum = texture(_MainTex, uv) * 0.4;
-    sum += (texture(_MainTex, uv + step) + texture(_MainTex, uv - step)) * 0.2;
-    sum += (texture(_MainTex, uv + step * 2.0) + texture(_MainTex, uv - step * 2.0)) * 0.1;
-    return sum;
+    return GaussianBlur(_MainTex, uv, direction * _MainTex_TexelSize.xy, 1.0954451 * max(_Parameter.x, 0.0));
 }
 #endif
 

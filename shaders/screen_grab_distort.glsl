@@ -34,10 +34,15 @@ void main() {
     vec2 offset = (texture(_MainTex, mapUv).rg - 0.5) * _DistortStrength;
     // The grab holds the camera's own part of the screen.
     vec2 at = (gl_FragCoord.xy - _ViewportRect.xy) / _ViewportRect.zw + offset;
-    vec2 texel = _CustomGrabGlobalTex_TexelSize.xy * _BlurScale;
+    // A cross: the centre and four arms reaching _BlurScale texels out. The grab is point-filtered, so an
+    // arm longer than a texel is spread over taps a texel apart rather than one tap at its end.
+    int steps = clamp(int(ceil(abs(_BlurScale))), 1, 32);
+    vec2 texel = _CustomGrabGlobalTex_TexelSize.xy * _BlurScale / float(steps);
     vec3 color = grab(at) * 0.4;
-    color += (grab(at + vec2(texel.x, 0.0)) + grab(at - vec2(texel.x, 0.0))) * 0.15;
-    color += (grab(at + vec2(0.0, texel.y)) + grab(at - vec2(0.0, texel.y))) * 0.15;
+    for (int k = 1; k <= steps; ++k) {
+        vec2 x = vec2(texel.x, 0.0) * float(k), y = vec2(0.0, texel.y) * float(k);
+        color += (grab(at + x) + grab(at - x) + grab(at + y) + grab(at - y)) * (0.15 / float(steps));
+    }
     vec2 split = _CustomGrabGlobalTex_TexelSize.xy * _RedBlueScale;
     color.r = mix(color.r, grab(at + split).r, step(0.0001, abs(_RedBlueScale)));
     color.b = mix(color.b, grab(at - split).b, step(0.0001, abs(_RedBlueScale)));

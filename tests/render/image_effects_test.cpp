@@ -140,6 +140,57 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
     }
 }
 
+TEST_F(ImageEffectsTest, WideBlursShowNoCopiesOfAnEdge) {
+    // White left of the middle, black right of it. Across the edge each blur falls at every pixel of its
+    // slope: a flat step in it is a copy of the edge.
+    Shader::Register(*Shader::Parse(R"(#shader Test/Edge
+#pass Edge ZTest=Always ZWrite=Off Cull=Off
+#vertex
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
+#fragment
+in vec2 uv;
+out vec4 fragColor;
+void main() { fragColor = vec4(vec3(uv.x < 0.5 ? 1.0 : 0.0), 1.0); }
+)",
+                                    "edge.glsl"));
+    const Ref<RenderTexture> edge = New<RenderTexture>(256, 4, 0, RenderTextureFormat::DefaultHDR);
+    const Ref<RenderTexture> blurred = New<RenderTexture>(256, 4, 0, RenderTextureFormat::DefaultHDR);
+    Graphics::Blit(nullptr, edge, Material::WithShader(Shader::Find("Test/Edge")), 0);
+    struct Case {
+        const char* shader;
+        int pass;
+        const char* property;
+        float width;
+    };
+    const Case cases[] = {
+        {"Talsin/ImageEffect/Unlit/MobileBloom", 1, "_Parameter", 6},
+        {"Hidden/MobileBloom", 1, "_BlurAmount", 12},
+        {"Hidden/SimpleBlur", 0, "_BlurSize", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        const Ref<Material> material = Material::WithShader(Shader::Find(c.shader));
+        if (std::string(c.property) == "_Parameter") {
+            material->SetVector(c.property, {c.width, 0, 1, 0});
+        } else {
+            material->SetFloat(c.property, c.width);
+        }
+        material->SetTexture("_SourceTexture", edge);
+        Graphics::Blit(edge, blurred, material, c.pass);
+        const std::vector<Color> row = RenderPipeline::ReadPixels(blurred, {0, 2, 256, 1});
+        EXPECT_GT(row.front().r, 0.99);
+        EXPECT_LT(row.back().r, 0.01);
+        for (size_t x = 1; x < row.size(); ++x) {
+            const float before = row[x - 1].r, here = row[x].r;
+            EXPECT_LE(here, before + 1.0f / 255) << "rises at " << x;
+            if (before < 0.95f && here > 0.05f) {
+                EXPECT_LT(here, before) << "a flat step at " << x;
+            }
+        }
+    }
+}
+
 TEST_F(ImageEffectsTest, TheFastShadowDarkensThePlaneWhereTheCasterIs) {
     Run(R"(
         camera.orthographic = true
