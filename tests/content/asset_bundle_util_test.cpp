@@ -277,7 +277,8 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
 TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
     PackBundle("assets/code.bundle",
                {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},
-                {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}]})"},
+                {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}],
+                    "components": [{"type": "AnimationCurveTutor", "mAnimCurves": [{"keys": [[0, 0], [1, 3]]}]}]})"},
                 {"Assets/game/pair.txt", "pair"}});
     WriteInfo(
         "",
@@ -291,6 +292,8 @@ TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
 
         local fish = Util.LoadAssetPrefab("Assets/game/fish.prefab")
         eq({fish.name, fish.transform.childCount, Host.SceneObject.Find("fish")}, {"fish", 1, nil})
+        local swimming = Host.EngineObject.Instantiate(fish)
+        eq(swimming:GetComponent(Host.AnimationCurveTutor):GetCurve(0):Evaluate(1), 3)
 
         calls, note = recorder()
         local now = Util.LoadAllAsset("Assets/game/pair.txt", true, function(name, objects) note(name, #objects) end)
