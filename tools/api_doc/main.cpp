@@ -79,12 +79,15 @@ void Print(const TypeInfo& type) {
     Members("Methods", type.methods, true, ":");
     bool any = false;
     for (const auto& [name, property] : type.properties) {
-        if (!property.getter && !property.setter) continue;
+        // Hidden halves are for scene data, cloning and messages only.
+        const bool readable = property.getter && !property.getter.hidden;
+        const bool writable = property.setter && !property.setter.hidden;
+        if (!readable && !writable) continue;
         if (!any) std::printf("\nFields and properties:\n\n");
         any = true;
         std::printf("- `%s%s` %s%s\n", property.isStatic ? "static " : "", name.c_str(),
                     property.shape ? property.shape->Describe().c_str() : "",
-                    property.setter ? "" : " (read-only)");
+                    !writable ? " (read-only)" : !readable ? " (write-only)" : "");
     }
     any = false;
     for (const auto& [name, value] : type.constants) {

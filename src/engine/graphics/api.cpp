@@ -213,7 +213,7 @@ void DeclareComponents(Api& api) {
                                                     {"SolidColor", CameraClearFlags::SolidColor},
                                                     {"Depth", CameraClearFlags::Depth},
                                                     {"Nothing", CameraClearFlags::Nothing}});
-    api.Enum<CameraType>("CameraType", {{"Game", CameraType::Game},
+    api.OpenEnum<CameraType>("CameraType", {{"Game", CameraType::Game},
                                         {"SceneView", CameraType::SceneView},
                                         {"Preview", CameraType::Preview},
                                         {"VR", CameraType::VR},
