@@ -65,7 +65,8 @@ TEST_F(ApiPageTest, ScriptsReachWhatThePageLists) {
             const std::string mode = line.ends_with("(read-only)")    ? "read-only"
                                      : line.ends_with("(write-only)") ? "write-only"
                                                                       : "";
-            Run("reach('" + type + "', '" + name + "', " + (isStatic ? "true" : "false") + ", '" + mode + "')");
+            Run("reach('" + type + "', '" + name + "', " + (isStatic ? "true" : "false") + ", '" + mode +
+                "')");
         }
     }
     EXPECT_GT(Eval<int>("checked"), 600);

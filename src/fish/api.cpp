@@ -59,7 +59,8 @@ void DeclareFish(Api& api) {
             [](CSFish& fish, int type) {
                 // 0 is the unset type that a new fish starts with, which turns it no way.
                 if (type != 0 && !TypeOf<T>().Takes(type))
-                    throw Error(fmt::format("CSFish.swim_type expects 0 or a CSFish.FishSwimType, got {}", type));
+                    throw Error(
+                        fmt::format("CSFish.swim_type expects 0 or a CSFish.FishSwimType, got {}", type));
                 fish.swim_type = type;
             },
             kCloned)

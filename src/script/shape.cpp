@@ -29,7 +29,8 @@ int FitInteger(const Value& value, const Shape& shape) {
     if (value.IsUnsigned()) return FitIf(shape.unsignedWide);
     const int64_t integer = value.AsInteger();
     const TypeInfo* enumeration = shape.declaredType();
-    return FitIf(integer >= shape.min && integer <= shape.max && (!enumeration || enumeration->Takes(integer)));
+    return FitIf(integer >= shape.min && integer <= shape.max &&
+                 (!enumeration || enumeration->Takes(integer)));
 }
 
 int FitObject(Value& value, const Shape& shape) {

@@ -11,7 +11,8 @@ struct EnumSetter {
     std::string owner;  ///< The type that declares it.
     std::string name;
     const TypeInfo* enumeration;
-    std::vector<std::string> makers;  ///< The owner and the types under it, which scripts may be able to make.
+    std::vector<std::string>
+        makers;  ///< The owner and the types under it, which scripts may be able to make.
 };
 
 std::vector<EnumSetter> EnumSetters() {
@@ -76,7 +77,8 @@ TEST_F(EnumerationTest, ClosedOnesRefuseUnnamedValuesAndOpenOnesTakeAnyEverywher
     EXPECT_THAT(Eval<std::vector<std::string>>("checked"),
                 testing::IsSupersetOf({"AnimationClip.wrapMode", "Texture.wrapMode", "Camera.clearFlags",
                                        "Camera.cameraType", "RenderPass.renderPassEvent",
-                                       "CircularScrollView.UICircularScrollView.m_Direction", "UITouchPass.PassDragType"}));
+                                       "CircularScrollView.UICircularScrollView.m_Direction",
+                                       "UITouchPass.PassDragType"}));
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ void Print(const TypeInfo& type) {
         any = true;
         std::printf("- `%s%s` %s%s\n", property.isStatic ? "static " : "", name.c_str(),
                     property.shape ? property.shape->Describe().c_str() : "",
-                    !writable ? " (read-only)" : !readable ? " (write-only)" : "");
+                    !writable   ? " (read-only)"
+                    : !readable ? " (write-only)"
+                                : "");
     }
     any = false;
     for (const auto& [name, value] : type.constants) {

@@ -214,10 +214,10 @@ void DeclareComponents(Api& api) {
                                                     {"Depth", CameraClearFlags::Depth},
                                                     {"Nothing", CameraClearFlags::Nothing}});
     api.OpenEnum<CameraType>("CameraType", {{"Game", CameraType::Game},
-                                        {"SceneView", CameraType::SceneView},
-                                        {"Preview", CameraType::Preview},
-                                        {"VR", CameraType::VR},
-                                        {"Reflection", CameraType::Reflection}});
+                                            {"SceneView", CameraType::SceneView},
+                                            {"Preview", CameraType::Preview},
+                                            {"VR", CameraType::VR},
+                                            {"Reflection", CameraType::Reflection}});
     api.Class<Camera, SceneComponent>("Camera")
         .StaticProperty<Camera::main>("main")
         .StaticProperty<Camera::allCameras>("allCameras")
