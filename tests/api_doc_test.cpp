@@ -23,11 +23,21 @@ TEST(ApiDocTest, TheScriptApiPageIsUpToDate) {
 
 class ApiPageTest : public HostTest {};
 
-// Each field and property that the page lists, on every type that scripts can make and on every static class:
-// scripts can read it unless it says write-only, and can assign it unless it says read-only.
+// Every type and static that the page lists is there for scripts. Each field and property, on every type that
+// scripts can make and on every static class, can be read unless the page says write-only, and assigned
+// unless it says read-only.
 TEST_F(ApiPageTest, ScriptsReachWhatThePageLists) {
     Run(R"lua(
         checked = 0
+        function there(path)
+            local ok, found = pcall(function()
+                local at = Host
+                for part in path:gmatch("[^.]+") do at = at[part] end
+                return at
+            end)
+            if not ok or found == nil then error(path .. " is not there: " .. tostring(found)) end
+            checked = checked + 1
+        end
         function reach(typeName, field, isStatic, mode)
             local target = Host
             if isStatic then
@@ -51,13 +61,18 @@ TEST_F(ApiPageTest, ScriptsReachWhatThePageLists) {
         end)lua");
     std::istringstream page(ApiPage());
     std::string line, type;
-    bool inFields = false;
+    bool inFields = false, inStatics = false;
     while (std::getline(page, line)) {
         if (line.starts_with("### ")) {
             type = line.substr(4);
-            inFields = false;
+            inFields = inStatics = false;
+            Run("there('" + type + "')");
         } else if (line.ends_with(":")) {
             inFields = line == "Fields and properties:";
+            inStatics = line == "Statics:";
+        } else if (inStatics && line.starts_with("- `")) {
+            const size_t dot = line.find('.', 3), open = line.find('(', 3);
+            Run("there('" + type + line.substr(dot, open - dot) + "')");
         } else if (inFields && line.starts_with("- `")) {
             std::string name = line.substr(3, line.find('`', 3) - 3);
             const bool isStatic = name.starts_with("static ");
@@ -69,7 +84,7 @@ TEST_F(ApiPageTest, ScriptsReachWhatThePageLists) {
                 "')");
         }
     }
-    EXPECT_GT(Eval<int>("checked"), 600);
+    EXPECT_GT(Eval<int>("checked"), 1000);
 }
 
 }  // namespace

@@ -112,7 +112,14 @@ int main() {
         "methods a colon.\nThe behaviours behind them are in the other documents of this folder.\n\n## "
         "Types\n");
     std::vector<const TypeInfo*> types(Registry::Types().begin(), Registry::Types().end());
-    std::erase_if(types, [](const TypeInfo* type) { return type->hidden; });
+    // A type inside a hidden one is out of reach too.
+    std::erase_if(types, [](const TypeInfo* type) {
+        for (std::string_view name = type->name;; name = name.substr(0, name.rfind('.'))) {
+            const TypeInfo* enclosing = Registry::Find(name);
+            if (enclosing && enclosing->hidden) return true;
+            if (name.find('.') == std::string_view::npos) return false;
+        }
+    });
     std::ranges::sort(types, {}, &TypeInfo::name);
     for (const TypeInfo* type : types) Print(*type);
     return 0;
