@@ -100,6 +100,10 @@ void UICircularScrollView::RequireInit() const {
     if (!m_isInited) throw Error(sceneObject().name() + ": the list is shown before Init");
 }
 
+void UICircularScrollView::RequireRow() const {
+    if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
+}
+
 void UICircularScrollView::UpdateSize() {
     if (!rectTrans) rectTrans = &RectOf(sceneObject());
     m_PlaneWidth = rectTrans->rect().width;
@@ -180,7 +184,7 @@ void UICircularScrollView::RequireFiniteSpacing() const {
 
 void UICircularScrollView::ShowList(int count) {
     RequireInit();
-    if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
+    RequireRow();
     if (count < 0) throw Error("a list cannot have " + std::to_string(count) + " entries");
     RequireFiniteSpacing();
     const unsigned generation = ++generation_;
