@@ -20,7 +20,7 @@ void DeclarePaths(Api& api) {
         .Field<&Path::SegmentTime>("SegmentTime")
         .Field<&Path::SegmentPercentTime>("SegmentPercentTime")
         .Field<&Path::Speed>("Speed")
-        .Property<&Path::points, &Path::SetPoints>("Points")
+        .Property<&Path::points, &Path::SetPoints>("Points", kCloned)
         .Field<&Path::Events>("Events")
         .Field<&Path::Done>("Done")
         .Field<&Path::Tension>("Tension")
