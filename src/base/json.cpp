@@ -26,6 +26,7 @@ public:
     // Numbers arrive as text: the reader's own conversion is inexact and overflows on long exponents.
     bool RawNumber(const char* digits, unsigned length, bool) {
         if (const auto integer = ParseNumber<int64_t>({digits, length})) return Add(*integer);
+        if (const auto integer = ParseNumber<uint64_t>({digits, length})) return Add(*integer);
         const auto number = ParseNumber<double>({digits, length});
         return number && Add(*number);
     }
@@ -78,6 +79,8 @@ void Write(const Json& json, rapidjson::Writer<rapidjson::StringBuffer>& writer)
         writer.Bool(json.AsBool());
     } else if (json.IsInteger()) {
         writer.Int64(json.AsInteger());
+    } else if (json.IsUnsignedInteger()) {
+        writer.Uint64(json.AsUnsignedInteger());
     } else if (json.IsNumber()) {
         if (!writer.Double(json.AsNumber())) throw Error("JSON has no form for NaN or infinity");
     } else if (json.IsString()) {
@@ -123,8 +126,8 @@ std::string Json::Text() const {
 }
 
 const char* Json::KindName() const {
-    constexpr const char* kNames[] = {"null",     "a boolean", "an integer", "a number",
-                                      "a string", "an array",  "an object"};
+    constexpr const char* kNames[] = {"null",     "a boolean", "an integer", "an integer",
+                                      "a number", "a string",  "an array",   "an object"};
     return kNames[value_.index()];
 }
 
@@ -142,8 +145,14 @@ int64_t Json::AsInteger() const {
     return Get<int64_t>("an integer");
 }
 
+uint64_t Json::AsUnsignedInteger() const {
+    return Get<uint64_t>("an integer beyond 2^63");
+}
+
 double Json::AsNumber() const {
-    return IsInteger() ? static_cast<double>(AsInteger()) : Get<double>("a number");
+    if (IsInteger()) return static_cast<double>(AsInteger());
+    if (IsUnsignedInteger()) return static_cast<double>(AsUnsignedInteger());
+    return Get<double>("a number");
 }
 
 const std::string& Json::AsString() const {

@@ -21,6 +21,14 @@ public:
     Json() = default;
     Json(bool value) : value_(value) {}
     Json(int64_t value) : value_(value) {}
+    /// Stays unsigned only beyond the signed range, so that every integer has one form.
+    Json(uint64_t value) {
+        if (value <= INT64_MAX) {
+            value_ = static_cast<int64_t>(value);
+        } else {
+            value_ = value;
+        }
+    }
     Json(double value) : value_(value) {}
     Json(std::string value) : value_(std::move(value)) {}
     Json(const char* value) : value_(std::string(value)) {}
@@ -36,9 +44,13 @@ public:
 
     bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
     bool IsBool() const { return std::holds_alternative<bool>(value_); }
-    /// Written without fraction or exponent, and within 64 bits.
+    /// Written without fraction or exponent, and within the signed 64-bit range.
     bool IsInteger() const { return std::holds_alternative<int64_t>(value_); }
-    bool IsNumber() const { return IsInteger() || std::holds_alternative<double>(value_); }
+    /// Written without fraction or exponent, beyond the signed range and within the unsigned one.
+    bool IsUnsignedInteger() const { return std::holds_alternative<uint64_t>(value_); }
+    bool IsNumber() const {
+        return IsInteger() || IsUnsignedInteger() || std::holds_alternative<double>(value_);
+    }
     bool IsString() const { return std::holds_alternative<std::string>(value_); }
     bool IsArray() const { return std::holds_alternative<Array>(value_); }
     bool IsObject() const { return std::holds_alternative<Members>(value_); }
@@ -47,6 +59,7 @@ public:
 
     bool AsBool() const;
     int64_t AsInteger() const;
+    uint64_t AsUnsignedInteger() const;
     double AsNumber() const;
     const std::string& AsString() const;
     const Array& AsArray() const;
@@ -61,7 +74,7 @@ private:
     template <class T>
     const T& Get(const char* expected) const;
 
-    std::variant<std::monostate, bool, int64_t, double, std::string, Array, Members> value_;
+    std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, Array, Members> value_;
 };
 
 }  // namespace corvane

@@ -13,6 +13,7 @@ public:
     static void Declare(Api& api);
 
     virtual size_t size() const = 0;
+    /// Throws once the owner has been destroyed, as every member does.
     std::vector<Value> Elements() const;
     bool IsSharedListOf(const Shape& element) const { return shared_ && &element == &element_; }
 
@@ -23,14 +24,19 @@ public:
 protected:
     ListView(const Shape& element, bool shared);
 
+    /// The object whose member the list is; null when it has none.
+    virtual const Object* owner() const { return nullptr; }
+
     virtual Value Load(size_t index) const = 0;
     /// `index` may be the size, to append.
     virtual void Store(size_t index, Value& fitted) = 0;
     virtual void Erase(size_t first, size_t last) = 0;
 
 private:
-    void Assign(int64_t position, Value value);
-    std::optional<size_t> IndexOf(const Value& value) const;
+    /// Throws the destroyed-object error, named after `member`, once the owner has been destroyed.
+    void RequireLiveOwner(const char* member) const;
+    void Assign(int64_t position, Value value, const char* member = "ListView");
+    std::optional<size_t> IndexOf(const Value& value, const char* member) const;
 
     const Shape& element_;
     bool shared_;
@@ -42,10 +48,14 @@ class MapView : public Object {
 public:
     static void Declare(Api& api);
 
+    /// Throws once the owner has been destroyed, as every member does.
     Value::Record Members() const;
 
 protected:
     explicit MapView(const Shape& element);
+
+    /// The object whose member the map is; null when it has none.
+    virtual const Object* owner() const { return nullptr; }
 
     virtual std::vector<std::string> Keys() const = 0;
     virtual Value Load(const std::string& key) const = 0;
@@ -53,6 +63,8 @@ protected:
     virtual void Erase(const std::string& key) = 0;
 
 private:
+    void RequireLiveOwner(const char* member) const;
+
     const Shape& element_;
 };
 
@@ -63,6 +75,9 @@ public:
         : ListView(Convert<T>::shape, shared), items_(items), owner_(owner) {}
 
     size_t size() const override { return items_.size(); }
+
+protected:
+    const Object* owner() const override { return owner_.get(); }
 
 private:
     Value Load(size_t index) const override { return Convert<T>::To(items_[index]); }
@@ -83,6 +98,9 @@ class OrderedMapView : public MapView {
 public:
     OrderedMapView(OrderedMap<T>& map, const Object* owner)
         : MapView(Convert<T>::shape), map_(map), owner_(owner) {}
+
+protected:
+    const Object* owner() const override { return owner_.get(); }
 
 private:
     std::vector<std::string> Keys() const override { return map_.Keys(); }

@@ -22,6 +22,7 @@ void PushJson(lua_State* L, const Json& json) {
     if (json.IsNull()) return lua_pushlightuserdata(L, nullptr);
     if (json.IsBool()) return lua_pushboolean(L, json.AsBool());
     if (json.IsInteger()) return PushInteger(L, json.AsInteger());
+    if (json.IsUnsignedInteger()) return PushUnsigned(L, json.AsUnsignedInteger());
     if (json.IsNumber()) return lua_pushnumber(L, json.AsNumber());
     if (json.IsString()) return PushString(L, json.AsString());
 
@@ -117,6 +118,7 @@ Json TopToJson(lua_State* L, int depth) {
         case LUA_TTABLE: return TableToJson(L, depth);
         case LUA_TNUMBER: {
             const double number = lua_tonumber(L, -1);
+            if (!std::isfinite(number)) throw Error("rapidjson.encode: JSON has no form for NaN or infinity");
             if (number == std::floor(number) && std::abs(number) <= 0x1p53)
                 return static_cast<int64_t>(number);
             return number;
@@ -124,7 +126,7 @@ Json TopToJson(lua_State* L, int depth) {
     }
     if (lua_islightuserdata(L, -1) && !lua_touserdata(L, -1)) return {};
     if (const auto wide = ReadWideInteger(L, lua_gettop(L))) {
-        if (wide->isUnsigned && wide->bits > INT64_MAX) return static_cast<double>(wide->bits);
+        if (wide->isUnsigned) return wide->bits;
         return static_cast<int64_t>(wide->bits);
     }
     throw Error(std::string("rapidjson.encode: JSON has no form for a ") + luaL_typename(L, -1));
@@ -137,7 +139,8 @@ int Encode(lua_State* L) {
 }
 
 int Decode(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TSTRING);
+    if (lua_type(L, 1) != LUA_TSTRING)
+        throw Error(std::string("rapidjson.decode expects a string, got ") + luaL_typename(L, 1));
     Json json;
     try {
         json = Json::Parse(ReadStringView(L, 1));

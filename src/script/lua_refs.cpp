@@ -1,5 +1,8 @@
 #include "script/lua_refs.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "script/lua_state.h"
 
 namespace corvane {
@@ -76,9 +79,23 @@ std::vector<Value> LuaTableRef::Elements() const {
     std::vector<Value> elements;
     if (!CanRead(link_)) return elements;
     With(link_, [&](LuaState& state, lua_State* L) {
-        for (size_t i = 1, length = lua_objlen(L, 1), holes = 0; i <= length; ++i) {
+        // The length operator may stop at any hole, so the list runs to the last positive whole key, and a
+        // hole arrives as nil for the element's type to take or refuse. Other keys are no elements.
+        double last = static_cast<double>(lua_objlen(L, 1));
+        size_t count = 0;
+        for (lua_pushnil(L); lua_next(L, 1); lua_pop(L, 1)) {
+            if (lua_type(L, 2) != LUA_TNUMBER) continue;
+            const double key = lua_tonumber(L, 2);
+            if (key < 1 || key != std::floor(key)) continue;
+            ++count;
+            last = std::max(last, key);
+        }
+        if (last - static_cast<double>(count) > kMaxHoles)
+            throw Error("the table is too sparse to be a list");
+        const auto length = static_cast<size_t>(last);
+        elements.reserve(length);
+        for (size_t i = 1; i <= length; ++i) {
             lua_rawgeti(L, 1, i);
-            if (lua_isnil(L, 2) && ++holes > kMaxHoles) throw Error("the table is too sparse to be a list");
             elements.push_back(state.Read(L, 2));
             lua_pop(L, 1);
         }

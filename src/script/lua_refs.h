@@ -91,7 +91,8 @@ public:
     }
 
     int Length() const;
-    /// The values under the keys 1 to the length.
+    /// The values under the keys 1 to the last positive whole key, with nil in the holes. Throws when the
+    /// table is too sparse to be a list.
     std::vector<Value> Elements() const;
     /// The entries that have text keys.
     Value::Record Members() const;

@@ -10,6 +10,7 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/message.h>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -92,15 +93,16 @@ public:
         files_ = std::move(files);
     }
 
-    const proto::Descriptor& Message(std::string_view name) const {
+    /// `function` names the caller in the error.
+    const proto::Descriptor& Message(std::string_view name, const char* function) const {
         const proto::Descriptor* type = pool_ ? pool_->FindMessageTypeByName(Unqualified(name)) : nullptr;
-        if (!type) throw Error(fmt::format("pb: there is no message type '{}'", name));
+        if (!type) throw Error(fmt::format("{}: there is no message type '{}'", function, name));
         return *type;
     }
 
-    const proto::EnumDescriptor& Enum(std::string_view name) const {
+    const proto::EnumDescriptor& Enum(std::string_view name, const char* function) const {
         const proto::EnumDescriptor* type = pool_ ? pool_->FindEnumTypeByName(Unqualified(name)) : nullptr;
-        if (!type) throw Error(fmt::format("pb: there is no enum type '{}'", name));
+        if (!type) throw Error(fmt::format("{}: there is no enum type '{}'", function, name));
         return *type;
     }
 
@@ -183,6 +185,22 @@ int ReadEnum(lua_State* L, int index, const Field& field) {
 
 void FillMessage(lua_State* L, int table, proto::Message& message, int depth);
 
+/// The length of the array at `index` for a repeated field: its keys must be 1 to the length, since the
+/// length operator may stop at any hole and leave elements out. Other keys are no elements.
+int ListLength(lua_State* L, int index, const Field& field) {
+    const size_t length = lua_objlen(L, index);
+    if (length > INT_MAX) throw Error(fmt::format("pb.encode: {} has too many elements", field.full_name()));
+    for (lua_pushnil(L); lua_next(L, index); lua_pop(L, 1)) {
+        if (lua_type(L, -2) != LUA_TNUMBER) continue;
+        const double key = lua_tonumber(L, -2);
+        if (key > static_cast<double>(length) && key == std::floor(key)) {
+            throw Error(fmt::format("pb.encode: {} is no array: it has an element {} but none at {}",
+                                    field.full_name(), key, length + 1));
+        }
+    }
+    return static_cast<int>(length);
+}
+
 /// Sets `field` of `message` to the value at `index`, or adds it to the repeated field.
 void Store(lua_State* L, int index, proto::Message& message, const Field& field, bool add, int depth) {
     const proto::Reflection& reflection = *message.GetReflection();
@@ -212,7 +230,10 @@ void Store(lua_State* L, int index, proto::Message& message, const Field& field,
             if (lua_type(L, index) != LUA_TNUMBER) Refuse(L, index, field, "a number");
             const double value = lua_tonumber(L, index);
             if (field.cpp_type() == Field::CPPTYPE_FLOAT) {
+                // Infinities and NaN are the field's own values, but a finite number must not become one.
                 const auto single = static_cast<float>(value);
+                if (std::isinf(single) && std::isfinite(value))
+                    Refuse(L, index, field, "a number within the range of a float");
                 return add ? reflection.AddFloat(&message, &field, single)
                            : reflection.SetFloat(&message, &field, single);
             }
@@ -267,7 +288,8 @@ void FillMessage(lua_State* L, int table, proto::Message& message, int depth) {
                 Store(L, value + 2, entry, mapped, false, depth);
             }
         } else if (field.is_repeated()) {
-            for (int element = 1, count = lua_objlen(L, value); element <= count; ++element) {
+            const int count = ListLength(L, value, field);
+            for (int element = 1; element <= count; ++element) {
                 lua_rawgeti(L, value, element);
                 Store(L, value + 1, message, field, true, depth);
                 lua_pop(L, 1);
@@ -364,19 +386,27 @@ void PushMessage(lua_State* L, const proto::Message& message) {
 
 // The module's functions.
 
+/// Refuses argument `index` of `function` unless it has the Lua type `type`.
+void RequireArgument(lua_State* L, const char* function, int index, int type) {
+    if (lua_type(L, index) == type) return;
+    throw Error(fmt::format("{} expects {} as argument {}, got {}", function,
+                            type == LUA_TSTRING ? "a string" : "a table", index, luaL_typename(L, index)));
+}
+
 int Load(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TSTRING);
+    RequireArgument(L, "pb.load", 1, LUA_TSTRING);
     SchemaOf(L).Load(ReadStringView(L, 1));
     lua_pushboolean(L, true);
     return 1;
 }
 
 int Encode(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TSTRING);
-    luaL_checktype(L, 2, LUA_TTABLE);
+    RequireArgument(L, "pb.encode", 1, LUA_TSTRING);
+    RequireArgument(L, "pb.encode", 2, LUA_TTABLE);
     lua_settop(L, 2);
     const Schema& schema = SchemaOf(L);
-    const std::unique_ptr<proto::Message> message = schema.New(schema.Message(ReadStringView(L, 1)));
+    const std::unique_ptr<proto::Message> message =
+        schema.New(schema.Message(ReadStringView(L, 1), "pb.encode"));
     FillMessage(L, 2, *message, 0);
 
     // Deterministic, so that equal tables give equal bytes whatever the order of their map keys.
@@ -395,10 +425,10 @@ int Encode(lua_State* L) {
 }
 
 int Decode(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TSTRING);
-    luaL_checktype(L, 2, LUA_TSTRING);
+    RequireArgument(L, "pb.decode", 1, LUA_TSTRING);
+    RequireArgument(L, "pb.decode", 2, LUA_TSTRING);
     const Schema& schema = SchemaOf(L);
-    const proto::Descriptor& type = schema.Message(ReadStringView(L, 1));
+    const proto::Descriptor& type = schema.Message(ReadStringView(L, 1), "pb.decode");
     const std::unique_ptr<proto::Message> message = schema.New(type);
     const std::string_view bytes = ReadStringView(L, 2);
     const LibraryLog log;
@@ -415,8 +445,8 @@ int Decode(lua_State* L) {
 
 /// A name gives its number, a number its name; nil when the enumeration has no such value.
 int EnumValue(lua_State* L) {
-    luaL_checktype(L, 1, LUA_TSTRING);
-    const proto::EnumDescriptor& type = SchemaOf(L).Enum(ReadStringView(L, 1));
+    RequireArgument(L, "pb.enum", 1, LUA_TSTRING);
+    const proto::EnumDescriptor& type = SchemaOf(L).Enum(ReadStringView(L, 1), "pb.enum");
     if (lua_type(L, 2) == LUA_TSTRING) {
         const proto::EnumValueDescriptor* value = type.FindValueByName(ReadString(L, 2));
         value ? lua_pushnumber(L, value->number()) : lua_pushnil(L);

@@ -236,6 +236,46 @@ TEST_F(BindingTest, KeptContainersAreLiveViews) {
         eq({#other.shared, #other.toys}, {2, 2}))");
 }
 
+TEST_F(BindingTest, ATableBecomesAListUpToItsLastElement) {
+    // The length of a table with holes may stop at any of them; no element may be lost for it.
+    Run(R"lua(
+        fails("Zoo.Animal.toys expects (list of string), got ({string, nil, string})", function()
+            dog.toys = {[1] = "ball", [3] = "rope"}
+        end)
+        fails("got ({nil, string})", Keeper.Reverse, {[2] = "rope"})
+        eq(#dog.toys, 0)
+        fails("too sparse", Keeper.Reverse, {"ball", [1e6] = "rope"})
+        fails("too sparse", Keeper.Reverse, {"ball", [1/0] = "rope"})
+        eq(Keeper.Reverse({"a", "b", name = "x", [0] = "z", [-1] = "y", [1.5] = "w"}), {"b", "a"}))lua");
+}
+
+TEST_F(BindingTest, LiveViewsOfADestroyedObjectRefuseEveryMember) {
+    Run(R"lua(
+        local object = Host.SceneObject("gone")
+        local list = object:AddComponent(Host.AABBShadow).boundsVertexList
+        local map = object:AddComponent(Host.AnimationEventListener).animationEventDataMap
+        local copy = Zoo.Animal()
+        assert(#list > 0)
+        Host.EngineObject.DestroyImmediate(object)
+        local cases = {
+            {"ListView: the AABBShadow has been destroyed", function() return #list end},
+            {"ListView: the AABBShadow", function() return list[1] end},
+            {"ListView: the AABBShadow", function() list[1] = Host.Vector3.one end},
+            {"ListView: the AABBShadow", function() for _ in ipairs(list) do end end},
+            {"ListView: the AABBShadow", function() for _ in pairs(list) do end end},
+            {"ListView.Add: the AABBShadow", list.Add, list, Host.Vector3.one},
+            {"ListView.Contains: the AABBShadow", list.Contains, list, Host.Vector3.one},
+            {"ListView.Remove: the AABBShadow", list.Remove, list, Host.Vector3.one},
+            {"ListView.Clear: the AABBShadow", list.Clear, list},
+            {"ListView: the AABBShadow", function() copy.toys = list end},
+            {"MapView: the AnimationEventListener has been destroyed", function() return #map end},
+            {"MapView: the AnimationEventListener", function() return map.x end},
+            {"MapView: the AnimationEventListener", function() map.x = nil end},
+            {"MapView: the AnimationEventListener", function() for _ in pairs(map) do end end},
+        }
+        for _, case in ipairs(cases) do fails(unpack(case)) end)lua");
+}
+
 TEST_F(BindingTest, WideIntegersAndBytesCrossWithoutLoss) {
     Run(R"lua(
         eq({type(Keeper.Next(2^53 - 1)), type(Keeper.Next(2^53))}, {"number", "cdata"})

@@ -168,9 +168,9 @@ TEST_F(ModulesTest, ProtocolBuffersRefuseWhatTheyCannotRead) {
         local deep = {}
         deep.next = deep
         local cases = {
-            {"pb: there is no message type 'game.Nobody'", pb.encode, "game.Nobody", {}},
-            {"pb: there is no message type 'game.Suit'", pb.decode, "game.Suit", ""},
-            {"pb: there is no enum type 'game.Card'", pb.enum, "game.Card", 1},
+            {"pb.encode: there is no message type 'game.Nobody'", pb.encode, "game.Nobody", {}},
+            {"pb.decode: there is no message type 'game.Suit'", pb.decode, "game.Suit", ""},
+            {"pb.enum: there is no enum type 'game.Card'", pb.enum, "game.Card", 1},
             {"pb.load: the bytes are no descriptor set", pb.load, "\255\255"},
             {"game.Player.gold expects a 64-bit integer, got number", pb.encode, "game.Player", {gold = 0.5}},
             {"game.Player.level expects an unsigned 32-bit integer", pb.encode, "game.Player", {level = -1}},
@@ -183,9 +183,22 @@ TEST_F(ModulesTest, ProtocolBuffersRefuseWhatTheyCannotRead) {
             {"game.Suit has no value 'CLUBS'", pb.encode, "game.Card", {suit = "CLUBS"}},
             {"game.Node is nested too deeply", pb.encode, "game.Node", deep},
             {"invalid UTF-8", pb.encode, "game.Player", {name = "\255"}},
+            {"pb.encode: game.Player.scores is no array: it has an element 3 but none at 2", pb.encode,
+             "game.Player", {scores = {[1] = 1, [3] = 3}}},
+            {"game.Player.hand is no array: it has an element 2 but none at 1", pb.encode, "game.Player",
+             {hand = {[2] = {}}}},
+            {"pb.encode: game.Player.ratio expects a number within the range of a float", pb.encode,
+             "game.Player", {ratio = -1e300}},
+            {"pb.load expects a string as argument 1, got nil", function() pb.load(nil) end},
+            {"pb.encode expects a string as argument 1, got nil", pb.encode, nil, {}},
+            {"pb.encode expects a table as argument 2, got no value", pb.encode, "game.Player"},
+            {"pb.decode expects a string as argument 2, got nil", function() pb.decode("game.Node", nil) end},
+            {"pb.enum expects a string as argument 1, got number", pb.enum, 1, 1},
         }
         for _, case in ipairs(cases) do fails(unpack(case)) end
-        eq(pb.decode("game.Player", pb.encode("game.Player", {name = "still loaded"})).name, "still loaded"))");
+        eq(pb.decode("game.Player", pb.encode("game.Player", {name = "still loaded"})).name, "still loaded")
+        eq(pb.decode("game.Player", pb.encode("game.Player", {ratio = -1/0, scores = {7, label = "x"}})).ratio, -1/0)
+        eq(pb.decode("game.Player", pb.encode("game.Player", {scores = {7, label = "x"}})).scores, {7}))");
 
     // A set that does not fit the loaded ones leaves them alone.
     schema.Write("other.proto", "syntax = \"proto3\"; package game; message Card { int32 other = 1; }");
@@ -214,6 +227,29 @@ TEST_F(ModulesTest, JsonKeepsKeyOrderNullAndRefusesBadText) {
         local loop = {}
         loop.self = loop
         fails("nested too deeply", json.encode, loop))");
+}
+
+TEST_F(ModulesTest, JsonKeepsEverySixtyFourBitIntegerAndNamesItsErrors) {
+    Run(R"lua(
+        local json, ffi = require("rapidjson"), require("ffi")
+        local text = "[9223372036854775807,9223372036854775808,18446744073709551615,-9223372036854775808]"
+        local value = json.decode(text)
+        eq(value, {9223372036854775807LL, 9223372036854775808ULL, 18446744073709551615ULL, -9223372036854775808LL})
+        eq(json.encode(value), text)
+        eq(json.decode("18446744073709551615"), 18446744073709551615ULL)
+        eq(json.encode({ffi.new("uint64_t", 18446744073709551615ULL), 5ULL, -5LL}), "[18446744073709551615,5,-5]")
+        eq(json.decode("18446744073709551616"), 2^64)
+        -- Keys that are not exactly 1 to the length make an object, which keeps every element.
+        eq(json.encode({[1] = 1, [3] = 3}), '{"1":1,"3":3}')
+
+        local cases = {
+            {"rapidjson.decode expects a string, got nil", function() json.decode(nil) end},
+            {"rapidjson.decode expects a string, got number", json.decode, 5},
+            {"rapidjson.encode: JSON has no form for NaN or infinity", json.encode, {0/0}},
+            {"rapidjson.encode: JSON has no form for NaN or infinity", json.encode, {a = -1/0}},
+            {"rapidjson.encode: JSON has no form for a function", json.encode, {print}},
+        }
+        for _, case in ipairs(cases) do fails(unpack(case)) end)lua");
 }
 
 TEST_F(ModulesTest, LpegAndFfiWork) {

@@ -1,6 +1,9 @@
 #include "engine/animation/animation_curve.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "base/error.h"
 
@@ -18,17 +21,30 @@ float WrapTime(float time, float length, WrapMode mode) {
     }
 }
 
+namespace {
+
+// The searches rely on the keys' order, which a time that is not finite would break.
+void RequireFiniteTime(float time, const char* member) {
+    if (std::isfinite(time)) return;
+    const std::string got = std::isnan(time) ? "NaN" : fmt::format("{}", time);
+    throw Error(fmt::format("{}: a key's time must be finite, got {}", member, got));
+}
+
+}  // namespace
+
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
     SetKeys(std::move(keys));
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
+    for (const Keyframe& key : keys) RequireFiniteTime(key.time, "AnimationCurve.keys");
     std::stable_sort(keys.begin(), keys.end(),
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     keys_ = std::move(keys);
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
+    RequireFiniteTime(key.time, "AnimationCurve.AddKey");
     const auto place = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                         [](const Keyframe& k, float time) { return k.time < time; });
     if (place != keys_.end() && place->time == key.time) return -1;

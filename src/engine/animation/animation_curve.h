@@ -25,7 +25,8 @@ public:
 
     /// Outside the keys the curve follows its wrap modes; without keys it is 0.
     float Evaluate(float time) const;
-    /// Keeps the keys in time order; gives the new key's index, or -1 when one already has that time.
+    /// Keeps the keys in time order; gives the new key's index, or -1 when one already has that time. A time
+    /// must be finite, here and in `SetKeys`.
     int AddKey(Keyframe key);
     int AddKey(float time, float value) { return AddKey(Keyframe{time, value}); }
     void RemoveKey(int index);

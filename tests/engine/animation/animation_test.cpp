@@ -21,6 +21,31 @@ TEST_F(AnimationTest, CurvesFollowTheirKeysAndWrapModes) {
         near(H.AnimationCurve.Linear(0, 10, 4, 30):Evaluate(1), 15))");
 }
 
+TEST_F(AnimationTest, KeyTimesMustBeFiniteAndNoKeyIsLost) {
+    Run(R"lua(
+        local H = Host
+        local curve = H.AnimationCurve({H.Keyframe(0, 0), H.Keyframe(2, 2)})
+        local cases = {
+            {"AnimationCurve.AddKey: a key's time must be finite, got NaN", curve.AddKey, curve, 0/0, 1},
+            {"AnimationCurve.AddKey: a key's time must be finite, got inf", curve.AddKey, curve, H.Keyframe(1/0, 1)},
+            {"AnimationCurve.keys: a key's time must be finite, got -inf", function()
+                curve.keys = {H.Keyframe(1, 1), H.Keyframe(-1/0, 0)}
+            end},
+            {"AnimationCurve.keys: a key's time must be finite", H.AnimationCurve, {H.Keyframe(0/0, 0)}},
+            {"AnimationCurve.keys expects (list of Keyframe), got ({Keyframe, nil, Keyframe})", function()
+                curve.keys = {[1] = H.Keyframe(0, 0), [3] = H.Keyframe(1, 1)}
+            end},
+        }
+        for _, case in ipairs(cases) do fails(unpack(case)) end
+        eq({curve.length, curve:AddKey(1, 1), curve.length}, {2, 1, 3})
+
+        -- A list of objects takes nil, so a hole is kept as one.
+        local clip, event = H.AnimationClip(), H.AnimationEvent()
+        event.functionName = "OnLanded"
+        clip.events = {[2] = event}
+        eq({#clip.events, clip.events[1].functionName}, {1, "OnLanded"}))lua");
+}
+
 TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
     Run(R"(
         local H = Host
