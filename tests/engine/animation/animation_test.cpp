@@ -46,6 +46,21 @@ TEST_F(AnimationTest, KeyTimesMustBeFiniteAndNoKeyIsLost) {
         eq({#clip.events, clip.events[1].functionName}, {1, "OnLanded"}))lua");
 }
 
+TEST_F(AnimationTest, ACurveFromDataRefusesATimeBeyondTheRangeOfAFloat) {
+    WritePackage("assets/anim/far.anim", R"({"type": "AnimationClip", "length": 1, "curves": [{"component":
+        "Transform", "property": "localPosition.y", "curve": {"keys": [[0, 0], [1e39, 1]]}}]})");
+    WritePackage("assets/anim/far.controller", R"({"type": "AnimatorController", "layers": [{"stateMachine":
+        {"states": [{"name": "far", "motion": "assets/anim/far.anim"}]}}]})");
+    try {
+        LoadScene(R"([{"name": "fish", "components": [
+            {"type": "Animator", "runtimeAnimatorController": "assets/anim/far.controller"}]}])");
+        ADD_FAILURE() << "the scene loaded";
+    } catch (const Error& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("at curves[0].curve.keys: AnimationCurve.keys: a key's "
+                                                     "time must be finite, got inf"));
+    }
+}
+
 TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
     Run(R"(
         local H = Host
