@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "engine/graphics/texture.h"
 #include "engine/scene/cloning.h"
 #include "engine/scene/scene_component.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/font.h"
 #include "script/containers.h"
 #include "script/type_info.h"
 #include "support/host_test.h"
+#include "support/system.h"
 
 namespace corvane {
 namespace {
@@ -349,6 +352,70 @@ TEST_F(CloneTest, CopiesKeepCurvesEventsAndSubmeshes) {
         mesh:SetTriangles({1, 3, 2}, 1)
         local copy = Object.Instantiate(mesh)
         eq({copy.subMeshCount, copy:GetTriangles(0), copy:GetTriangles(1)}, {2, {0, 1, 2}, {1, 3, 2}}))");
+}
+
+// A copy of an asset is the same asset, whether a script made it or a bundle held it: the same picture, text,
+// font, shader and values. A render texture's copy has its size and settings, and no pixels until something
+// renders into it.
+TEST_F(CloneTest, CopiesOfAssetsAreWhatTheirOriginalsAre) {
+    const TemporaryFolder stage;
+    stage.Write("Assets/notes.txt", "authored notes");
+    stage.Write("Assets/pic.png", FromValue<std::string>(Run(R"(
+        picture = Host.Texture2D(3, 2, Host.TextureFormat.RGB24, true)
+        picture.filterMode, picture.wrapMode = Host.FilterMode.Point, Host.TextureWrapMode.Mirror
+        for i = 0, 5 do picture:SetPixel(i % 3, math.floor(i / 3), Host.Color(i / 5, 1 - i / 5, 0.5, 1)) end
+        picture:Apply()
+        return picture:EncodeToPNG())")));
+    ASSERT_EQ(Shell("cd " + stage.path() + " && zip -qr art.bundle Assets").exitCode, 0);
+
+    Run(R"(
+        local Object = Host.EngineObject
+        local function same(original, copy)
+            eq({copy.width, copy.height, copy.format, copy.filterMode, copy.wrapMode, copy:GetPixels()},
+               {original.width, original.height, original.format, original.filterMode, original.wrapMode,
+                original:GetPixels()})
+        end
+        pictureCopy = Object.Instantiate(picture)
+        same(picture, pictureCopy)
+        local bundle = Host.AssetBundle.LoadFromFile(")" +
+        stage / "art.bundle" + R"(")
+        local loaded = bundle:LoadAsset("Assets/pic.png", Host.Texture2D)
+        same(loaded, Object.Instantiate(loaded))
+        local notes = Object.Instantiate(bundle:LoadAsset("Assets/notes.txt", Host.TextAsset))
+        eq(notes.text, "authored notes")
+
+        local target = Host.RenderTexture(64, 32, 24, Host.RenderTextureFormat.ARGBHalf)
+        target.filterMode, target.wrapMode, target.antiAliasing = Host.FilterMode.Point, Host.TextureWrapMode.Repeat, 4
+        target.sRGB, target.useMipMap = true, true
+        local targetCopy = Object.Instantiate(target)
+        local function settings(t)
+            return {t.width, t.height, t.format, t.depth, t.filterMode, t.wrapMode, t.antiAliasing, t.sRGB, t.useMipMap}
+        end
+        eq(settings(targetCopy), settings(target))
+        eq(targetCopy:IsCreated(), false)
+
+        fontCopy = Object.Instantiate(Host.Font.defaultFont)
+        eq(fontCopy.familyName, Host.Font.defaultFont.familyName)
+
+        local interface = Host.Shader.Find("UI/Default")
+        local shader = Object.Instantiate(interface)
+        eq({shader.passCount, shader.renderQueue}, {interface.passCount, 3000})
+
+        -- A copy keeps every kind of value, and follows its shader's queue as the original does.
+        local material = Host.Material(Host.Shader.Find("Unlit/Texture"))
+        local placement = Host.Matrix4x4.TRS(Host.Vector3(1, 2, 3), Host.Quaternion.Euler(0, 90, 0), Host.Vector3(2, 2, 2))
+        material:SetMatrix("_Placement", placement)
+        local materialCopy = Object.Instantiate(material)
+        eq(materialCopy:GetMatrix("_Placement") == placement, true)
+        materialCopy.shader = shader
+        eq(materialCopy.renderQueue, 3000))");
+
+    EXPECT_TRUE(Eval<Texture2D*>("pictureCopy")->mipmap());
+    Font& original = *Font::defaultFont();
+    Font& copy = *Eval<Font*>("fontCopy");
+    EXPECT_EQ(copy.GetGlyph(U'W', 20, FontStyle::Normal).advance,
+              original.GetGlyph(U'W', 20, FontStyle::Normal).advance);
+    EXPECT_EQ(copy.lineHeight(20), original.lineHeight(20));
 }
 
 }  // namespace
