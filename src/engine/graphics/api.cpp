@@ -274,11 +274,11 @@ void DeclareComponents(Api& api) {
                                                     {"SolidColor", CameraClearFlags::SolidColor},
                                                     {"Depth", CameraClearFlags::Depth},
                                                     {"Nothing", CameraClearFlags::Nothing}});
-    api.Enum<CameraType>("CameraType", {{"Game", CameraType::Game},
-                                        {"SceneView", CameraType::SceneView},
-                                        {"Preview", CameraType::Preview},
-                                        {"VR", CameraType::VR},
-                                        {"Reflection", CameraType::Reflection}});
+    api.OpenEnum<CameraType>("CameraType", {{"Game", CameraType::Game},
+                                            {"SceneView", CameraType::SceneView},
+                                            {"Preview", CameraType::Preview},
+                                            {"VR", CameraType::VR},
+                                            {"Reflection", CameraType::Reflection}});
     api.Class<Camera, SceneComponent>("Camera")
         .StaticProperty<Camera::main>("main")
         .StaticProperty<Camera::allCameras>("allCameras")
