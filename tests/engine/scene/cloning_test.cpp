@@ -155,24 +155,31 @@ protected:
         }
     }
 
+    /// The children that copies carry: those that components make for themselves when they wake are left
+    /// to the copy's components.
+    static std::vector<const SceneObject*> Carried(const SceneObject& object) {
+        std::vector<const SceneObject*> carried;
+        for (const auto& child : object.transform().children()) {
+            if (!child->sceneObject().transient) carried.push_back(&child->sceneObject());
+        }
+        return carried;
+    }
+
     /// Pairs the original hierarchy with its copy, which should have the same shape; what differs is told.
     void Twin(const SceneObject& original, const SceneObject& copy, std::vector<std::string>& differences) {
         twins[&original] = &copy;
         twins[&original.transform()] = &copy.transform();
         const auto& components = original.components();
-        const auto& children = original.transform().children();
-        if (components.size() != copy.components().size() ||
-            children.size() != copy.transform().children().size()) {
+        const auto children = Carried(original), copyChildren = Carried(copy);
+        if (components.size() != copy.components().size() || children.size() != copyChildren.size()) {
             differences.push_back(fmt::format("{} has {} components and {} children, its copy {} and {}",
                                               original.name(), components.size(), children.size(),
-                                              copy.components().size(), copy.transform().children().size()));
+                                              copy.components().size(), copyChildren.size()));
             return;
         }
         for (size_t i = 0; i < components.size(); ++i)
             twins[components[i].get()] = copy.components()[i].get();
-        for (size_t i = 0; i < children.size(); ++i) {
-            Twin(children[i]->sceneObject(), copy.transform().children()[i]->sceneObject(), differences);
-        }
+        for (size_t i = 0; i < children.size(); ++i) Twin(*children[i], *copyChildren[i], differences);
     }
 
     static Value Plain(Value value) {
@@ -259,13 +266,12 @@ const std::map<std::string, const char*> kMadeAfresh = {
     {"GraphImage.m_texture", "taken from the sprite's pixels on first use"},
     {"UpdateGrabTex.resoultion", "the settings of the volume stack, found on waking"},
     {"SceneComponent.enabled@CustomDataSet", "the data set turns itself off on waking"},
+    {"AABBShadow.bounds", "fitted to the scene's renderers on waking"},
+    {"AABBShadow.boundsVertexList", "the corners of the box fitted on waking"},
+    {"AABBShadow.lightCam", "made on waking, under the copy"},
+    {"AABBShadow.depthRT", "made on waking"},
+    {"AABBShadow.directionalLight", "the light on its object, found on waking"},
 };
-// Types that build part of what they hold when they wake, children included.
-const std::map<std::string, const char*> kBuiltOnWaking = {
-    {"AABBShadow", "its light camera, depth texture, light and box"},
-    {"PlanarReflection.PlanarReflection", "its mirror camera and texture, placed under the plane"},
-};
-
 TEST_F(CloneEveryType, EverySettableMemberSurvivesACopy) {
     std::vector<std::string> lost;
     int tried = 0;
@@ -273,7 +279,6 @@ TEST_F(CloneEveryType, EverySettableMemberSurvivesACopy) {
         if (Unmakeable(*type)) continue;
         const bool component = type->IsA(TypeOf<SceneComponent>());
         if (!component && !type->IsA(TypeOf<EngineObject>())) continue;  // Plain objects come as members.
-        if (kBuiltOnWaking.contains(type->name)) continue;
         twins.clear();
         host = SceneObject::Create("host " + type->name);
         Ref<Object> original;
