@@ -233,7 +233,9 @@ void DeclareGraphics(Api& api) {
             kHidden, kCloned);
     api.Class<Text, Graphic>("Text")
         .Property<&Text::text, &Text::SetText>("text", kCloned)
-        .Property<&Text::font, &Text::SetFont>("font", kCloned)
+        .Property<&Text::font, &Text::SetFont>("font")
+        // What a copy keeps, so that it follows the default font as the original does.
+        .Property<&Text::fontOverride, &Text::SetFont>("fontOverride", kHidden, kCloned)
         .Property<&Text::fontSize, &Text::SetFontSize>("fontSize", kCloned)
         .Property<&Text::fontStyle, &Text::SetFontStyle>("fontStyle", kCloned)
         .Property<&Text::alignment, &Text::SetAlignment>("alignment", kCloned)

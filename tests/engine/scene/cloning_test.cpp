@@ -360,8 +360,8 @@ TEST_F(CloneTest, CopiesKeepCurvesEventsAndSubmeshes) {
 }
 
 // A copy of an asset is the same asset, whether a script made it or a bundle held it: the same picture, text,
-// font, shader and values. A render texture's copy has its size and settings, and no pixels until something
-// renders into it.
+// font, shader and values, and what follows something else follows it in the copy too. A render texture's
+// copy has its size and settings, and no pixels until something renders into it.
 TEST_F(CloneTest, CopiesOfAssetsAreWhatTheirOriginalsAre) {
     const TemporaryFolder stage;
     stage.Write("Assets/notes.txt", "authored notes");
@@ -413,7 +413,18 @@ TEST_F(CloneTest, CopiesOfAssetsAreWhatTheirOriginalsAre) {
         local materialCopy = Object.Instantiate(material)
         eq(materialCopy:GetMatrix("_Placement") == placement, true)
         materialCopy.shader = shader
-        eq(materialCopy.renderQueue, 3000))");
+        eq(materialCopy.renderQueue, 3000)
+        -- So do copies of a clip, whose length follows its curves, and of a text, whose font follows the default.
+        local clip = Host.AnimationClip()
+        clip:SetCurve("", Host.Transform, "localPosition.x", Host.AnimationCurve.Linear(0, 0, 1, 1))
+        local clipCopy = Object.Instantiate(clip)
+        clipCopy:SetCurve("", Host.Transform, "localPosition.y", Host.AnimationCurve.Linear(0, 0, 2, 1))
+        eq(clipCopy.length, 2)
+        local label = Host.SceneObject("label"):AddComponent(Host.Text)
+        local labelCopy = Object.Instantiate(label.sceneObject):GetComponent(Host.Text)
+        Host.Font.defaultFont = fontCopy
+        eq({label.font == fontCopy, labelCopy.font == fontCopy}, {true, true})
+        Host.Font.defaultFont = nil)");
 
     EXPECT_TRUE(Eval<Texture2D*>("pictureCopy")->mipmap());
     Font& original = *Font::defaultFont();
