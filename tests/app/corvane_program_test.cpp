@@ -92,5 +92,34 @@ Host.LuaEnvUtil.LuaEnv:RunChunk("require 'Assets.dev.platform.hall.script.main'"
     }
 }
 
+// Java threads that keep sending while the game ends, and after it, reach nothing: the process ends with
+// the game's own code and no fault. The leak check is off, as it cannot walk the Java VM's stacks.
+TEST(CorvaneProgramTest, JavaThreadsThatOutliveTheGameReachNothing) {
+    const TemporaryFolder package;
+    package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
+local late = 0
+function onJava(text)
+    if text ~= "late" then return end
+    late = late + 1
+    if late == 50 then
+        Host.Application.Quit(4)
+        Host.LuaEnvUtil.Clear()
+    end
+end
+local Android = Host.AndroidUtil
+print(Android.CallStaticMethod("com.quelt.probe.Flood", "start", "(I)I", 2000))
+print(Android.CallStaticMethod("com.quelt.probe.Flood", "forever", "()I")))");
+    for (int run = 0; run < 3; ++run) {
+        const CommandResult game =
+            Shell("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 " + BuiltFile("corvane") +
+                  " --headless --package " + package.path() + " --data " + (package / "data") + " --java " +
+                  BuiltFile("corvane.jar") + ":" + BuiltFile("corvane-tests.jar") + " 2>&1");
+        EXPECT_EQ(game.exitCode, 4) << game.output;
+        EXPECT_THAT(game.output, HasSubstr("true\t1\n"));
+        EXPECT_THAT(game.output, HasSubstr("true\t2\n"));
+        EXPECT_THAT(game.output, testing::Not(HasSubstr("Sanitizer"))) << game.output;
+    }
+}
+
 }  // namespace
 }  // namespace corvane
