@@ -41,7 +41,7 @@ TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeLeavesTheOldFile) {
     output.Write("shot.png", "an older shot");
     // A file-size limit stands for a full disk.
     const CommandResult run = Corvane("--frames 1 --size 640x400 --screenshot " + (output / "shot.png"),
-                                      "trap '' XFSZ; ulimit -f 1;");
+                                      "ulimit -f 1;");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("[error] cannot write the screenshot to " + (output / "shot.png")));
     EXPECT_EQ(Shell("cat " + (output / "shot.png")).output, "an older shot");
