@@ -191,6 +191,10 @@ std::string TemporaryPathBeside(const std::string& target) {
 void WriteFileAtomically(const std::string& path, std::string_view content) {
     // Through a link, the file it names is replaced; the link stays.
     const std::string target = LinkTarget(path);
+    // A folder, a pipe or a device there is not replaced: it is not ours to remove, and others may use it.
+    if (struct stat existing; stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        throw Error("cannot write " + path + ": it is not a regular file");
+    }
     RemoveStaleTemporaries(target);
     const std::string folder = ParentPath(target);
     const std::string temporaryPath = TemporaryPathBeside(target);
