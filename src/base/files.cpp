@@ -191,9 +191,9 @@ std::string TemporaryPathBeside(const std::string& target) {
 void WriteFileAtomically(const std::string& path, std::string_view content) {
     // Through a link, the file it names is replaced; the link stays.
     const std::string target = LinkTarget(path);
-    // A folder, a pipe or a device there is not replaced: it is not ours to remove, and others may use it.
-    if (struct stat existing; stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        throw Error("cannot write " + path + ": it is not a regular file");
+    // A pipe, a device or a folder is no stored content to replace: the rename would put a file in its place.
+    if (struct stat status; lstat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw Error("cannot write " + path + ": it is not a file");
     }
     RemoveStaleTemporaries(target);
     const std::string folder = ParentPath(target);

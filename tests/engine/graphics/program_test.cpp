@@ -61,7 +61,7 @@ TEST_F(ProgramTest, AScreenshotOverSomethingButAFileLeavesItAlone) {
         const CommandResult run = Corvane("--frames 1 --size 64x64 --screenshot " + shot);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_THAT(run.output, HasSubstr("[error] cannot write the screenshot to " + shot +
-                                          ": cannot write " + shot + ": it is not a regular file"));
+                                          ": cannot write " + shot + ": it is not a file"));
         EXPECT_EQ(Shell("stat -c %F " + shot).output, std::string(test.kind) + "\n");
     }
     EXPECT_EQ(Shell("ls -A " + output.path()).output, "directory.png\nfifo.png\n");
