@@ -153,6 +153,7 @@ bool JavaVm::IsRunning() {
 
 void JavaVm::SetMessageSink(MessageSink sink) {
     SinkSlot& slot = Slot();
+    // Let go of after the lock, so that what it holds ends with no Java thread waiting.
     MessageSink replaced;
     {
         const std::lock_guard lock(slot.mutex);
