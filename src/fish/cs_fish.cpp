@@ -112,9 +112,11 @@ void CSFish::set_collider2ds(LuaTableRef tbl_collider2ds) {
     collider2ds_.clear();
     aim_collider2ds_.clear();
     if (!tbl_collider2ds) return;
-    for (int key = 1; key <= tbl_collider2ds.Length(); ++key) {
-        SceneObject* object = FromValue<SceneObject*>(tbl_collider2ds.Get(key), "set_collider2ds");
-        if (key <= static_cast<int>(normal_collider_transforms_.size())) {
+    // Places count: a hit box left out is a hole, and the aim points follow it.
+    const std::vector<Value> parts = tbl_collider2ds.Elements();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SceneObject* object = FromValue<SceneObject*>(parts[i], "set_collider2ds");
+        if (i < normal_collider_transforms_.size()) {
             collider2ds_.push_back(object ? object->GetComponent<BoxCollider2D>() : nullptr);
         } else {
             aim_collider2ds_.push_back(object);

@@ -123,6 +123,13 @@ TEST_F(CSFishTest, AimPointsAndHitBoxesSitOnTheProjectedBoxes) {
         near(parts.hit.transform.position, (min + max) * 0.5)
         eq({parts.hit.activeSelf, parts.marker.activeSelf}, {true, true})
 
+        -- A fish without a hit box still has its aim point in the second place.
+        local marker = Object("marker")
+        fish:set_collider2ds({[2] = marker})
+        fish:update_aim_collider2d()
+        near(marker.transform.position, V(expected.x, expected.y, 0))
+        fish:set_collider2ds({parts.hit, parts.marker})
+
         -- Beyond the far plane both hide; one corner inside keeps the hit box.
         camera.farClipPlane = 19
         fish:update_aim_collider2d()
