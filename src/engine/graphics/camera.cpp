@@ -26,12 +26,12 @@ float Sign(float value) {
 }
 
 // The settings are plain fields that scripts and scene data write freely, so the projection and the
-// viewport make do with whatever they hold: a value that is not a number takes `fallback`, and the rest
-// stay within what the maths and GL take without dividing by zero or overflowing.
+// viewport make do with whatever they hold: a value that is not a number takes `fallback`, and the rest,
+// infinities included, are held within what the maths and GL take without dividing by zero or overflowing.
 constexpr float kLargestDistance = 1e15f;
 
-float Finite(float value, float fallback) {
-    return std::isfinite(value) ? value : fallback;
+float Number(float value, float fallback) {
+    return std::isnan(value) ? fallback : value;
 }
 
 float AwayFromZero(float value, float smallest) {
@@ -175,18 +175,18 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     if (projection_) return *projection_;
     // Tiny aspects and sizes are kept off zero, and far off near by a margin that survives rounding.
-    const float ratio = AwayFromZero(std::clamp(Finite(aspect(), 1), -1e6f, 1e6f), 1e-6f);
-    const float near = std::clamp(Finite(nearClipPlane, 0.3f), 1e-5f, kLargestDistance);
+    const float ratio = AwayFromZero(std::clamp(Number(aspect(), 1), -1e6f, 1e6f), 1e-6f);
+    const float near = std::clamp(Number(nearClipPlane, 0.3f), 1e-5f, kLargestDistance);
     const float far =
-        std::clamp(Finite(farClipPlane, 1000), near + std::max(near * 1e-5f, 1e-5f), 2 * kLargestDistance);
+        std::clamp(Number(farClipPlane, 1000), near + std::max(near * 1e-5f, 1e-5f), 2 * kLargestDistance);
     if (orthographic) {
-        const float ownNear = std::clamp(Finite(nearClipPlane, 0.3f), -kLargestDistance, kLargestDistance);
+        const float ownNear = std::clamp(Number(nearClipPlane, 0.3f), -kLargestDistance, kLargestDistance);
         const float ownFar = std::max(far, ownNear + std::max(std::abs(ownNear) * 1e-5f, 1e-5f));
-        const float height = AwayFromZero(std::clamp(Finite(orthographicSize, 5), -1e15f, 1e15f), 1e-6f);
+        const float height = AwayFromZero(std::clamp(Number(orthographicSize, 5), -1e15f, 1e15f), 1e-6f);
         const float width = AwayFromZero(height * ratio, 1e-6f);
         return glm::ortho(-width, width, -height, height, ownNear, ownFar);
     }
-    const float fov = std::clamp(Finite(fieldOfView, 60), 1e-5f, 179.0f);
+    const float fov = std::clamp(Number(fieldOfView, 60), 1e-5f, 179.0f);
     return glm::perspective(fov * kDegreesToRadians, ratio, near, far);
 }
 
