@@ -114,7 +114,16 @@ TEST_F(CameraTest, RenderersReportTheirWorldBounds) {
         fails("out of range", function() mesh:SetTriangles({0, 1, 3}, 0) end)
         fails("Mesh.subMeshCount: a mesh has at most 65536 submeshes, not 2000000000",
               function() mesh.subMeshCount = 2000000000 end)
-        eq(mesh.subMeshCount, 1))");
+        eq(mesh.subMeshCount, 1)
+
+        -- The renderer follows its object's filter when that is replaced, and has none once it is gone.
+        Host.EngineObject.DestroyImmediate(object:GetComponent(Host.MeshFilter))
+        near(renderer.bounds.extents, Host.Vector3(0, 0, 0))
+        local wide = Host.Mesh()
+        wide.vertices = {Host.Vector3(-3, 0, 0), Host.Vector3(3, 0, 0), Host.Vector3(0, 1, 0)}
+        wide.triangles = {0, 2, 1}
+        object:AddComponent(Host.MeshFilter).sharedMesh = wide
+        near(renderer.bounds.extents, Host.Vector3(6, 1, 0)))");
 }
 
 TEST_F(CameraTest, ARendererGetsItsOwnMaterialOnRequest) {
