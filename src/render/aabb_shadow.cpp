@@ -32,6 +32,7 @@ void LightBoxShadow::InitRT() {
 
 void LightBoxShadow::InitLightCam() {
     const Ref<SceneObject> object = SceneObject::Create("DepthCamera");
+    object->transient = true;
     Transform& camTransform = object->transform();
     camTransform.SetParent(&transform(), false);
     camTransform.SetLocalPosition(Vector3(0));
@@ -104,6 +105,8 @@ std::vector<Renderer*> CountedRenderers(int layerMask) {
 void AABBShadow::Awake() {
     bounds = Bounds{};
     for (Renderer* renderer : CountedRenderers(layerMask)) bounds.Encapsulate(renderer->bounds());
+    // A copy arrives with its original's corners.
+    boundsVertexList.clear();
     for (int i = 0; i < 8; ++i) boundsVertexList.push_back(bounds.Corner(i));
     directionalLight = sceneObject().GetComponent<Light>();
     InitRT();
