@@ -173,8 +173,8 @@ TEST_F(HostModeTest, EndsWhenTheLauncherEnds) {
     EXPECT_THAT(TakeLog(), Contains("[info] 监听到父进程已退出"));
 }
 
-/// Host mode started with a command line that the host program got wrong: each fault is an error in the
-/// log, and the game goes on without the host.
+/// Host mode started by each test with a command line of its own, as the host program may get it right or
+/// wrong.
 class HostModeStartTest : public HostTest {
 protected:
     void SetUp() override {}
