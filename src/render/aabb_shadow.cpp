@@ -1,6 +1,7 @@
 #include "render/aabb_shadow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/graphics/shader.h"
 #include "engine/scene/scene_object.h"
@@ -71,7 +72,9 @@ void LightBoxShadow::UpdateLightCam() {
         high = glm::max(high, local);
     }
     const float width = high.x - low.x, height = high.y - low.y;
-    if (!(width > 1e-6f) || !(height > 1e-6f)) return;
+    // Bounds that collapse, or that no float can hold, leave the light camera where it was.
+    if (!(width > 1e-6f) || !(height > 1e-6f) || !std::isfinite(width / height) || !std::isfinite(reach))
+        return;
 
     camTransform.SetPosition(centre - forward * reach);
     lightCam->nearClipPlane = 0;

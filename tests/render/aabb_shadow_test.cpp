@@ -72,6 +72,22 @@ TEST_F(AabbShadowTest, ReceiversDarkenWhereTheLightPutsTheShadow) {
     }
 }
 
+// A box wider than a float holds gives no place or shape to the light camera, which keeps the last it had.
+TEST_F(AabbShadowTest, ABoxBeyondTheFloatsLeavesTheLightCameraAsItWas) {
+    Run(R"(
+        lightObject.transform.eulerAngles = Host.Vector3(90, 0, 0)
+        local r = box("box", Host.Vector3(-3, -4, -12), Host.Vector3(3, 4, 12))
+        shadow = lightObject:AddComponent(Host.AABBShadow))");
+    Frames(1);
+    Run(R"(
+        box("huge", Host.Vector3(-1e38, -1e38, -1e38), Host.Vector3(1e38, 1e38, 1e38)))");
+    Frames(2);
+    Run(R"(
+        local cam = shadow.lightCam
+        near(cam.sceneObject.transform.position, Host.Vector3(0, 13, 0), 1e-4)
+        near(cam.aspect, 0.25, 1e-4))");
+}
+
 TEST_F(AabbShadowTest, TheLightCameraStandsBeforeTheBoxAndFramesIt) {
     Run(R"(
         lightObject.transform.eulerAngles = Host.Vector3(90, 0, 0)
