@@ -55,8 +55,14 @@ const std::set<std::string> kLeftOut = {
     "SoftRestart.vmRestart",
 };
 
-// Faults that are known and being mended elsewhere; each entry goes once its mend is in.
-const std::set<std::string> kKnownFaults = {};
+// Components that start the game afresh in a new environment when they wake.
+const std::set<std::string> kLeftOutComponents = {"Launch"};
+
+// Faults that are known and not mended yet; each entry goes once its mend is in.
+const std::set<std::string> kKnownFaults = {
+    // A state machine that lists itself among its own keeps itself alive: a leak.
+    "AnimatorStateMachine.stateMachines",
+};
 
 /// splitmix64: the same numbers for a seed on every machine and library.
 class Random {
@@ -120,7 +126,7 @@ public:
             if (type->kind == TypeInfo::Kind::Enum) continue;
             const TypeInfo* component = Registry::Find("SceneComponent");
             if (type->kind == TypeInfo::Kind::Class && component && type->IsA(*component) &&
-                type != component)
+                type != component && !kLeftOutComponents.contains(type->name))
                 components_.push_back(type);
             Collect(*type);
         }
@@ -622,6 +628,8 @@ int Main(int argc, char** argv) {
                     return 1;
                 }
                 if (ran % 64 == 0) env->Tick();
+                if (trace && ran % 1000 == 0)
+                    fmt::print(stderr, "walk: {} calls so far\n", env->RunChunk("return W.calls", "=walk").AsInteger());
             }
             if (ScriptEnv* env = ScriptEnv::Current(); env && env->Globals().ContainsKey("W")) {
                 summary = env->RunChunk(

@@ -1,5 +1,7 @@
 #include "engine/particles/particle_system.h"
 
+#include "base/math.h"
+
 #include <algorithm>
 
 #include "engine/graphics/camera.h"
@@ -97,7 +99,7 @@ void ParticleSystem::Simulate(float seconds) {
         time_ += seconds;
         if (time_ >= startDelay) {
             emitCredit_ += rateOverTime * seconds;
-            const int count = int(emitCredit_);
+            const int count = SaturatingCast(emitCredit_);
             emitCredit_ -= count;
             Emit(count);
         }

@@ -1,0 +1,45 @@
+#include "support/host_test.h"
+
+namespace corvane {
+namespace {
+
+using ExtremeNumbersTest = HostTest;
+
+// Numbers at and beyond the ends of their range reach the engine without undefined behaviour (the
+// sanitized build stops at any), and give what the nearest sensible value gives.
+TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
+    const char* cases[] = {
+        // The last pass that an int can name is no pass of the material.
+        R"(local a, b = Host.RenderTexture(8, 8), Host.RenderTexture(8, 8)
+           Host.Graphics.Blit(a, b, Host.Material(Host.Shader.Find("Hidden/BlitCopy")), 2^31 - 1))",
+        // Far outside the texture, every wrap mode still gives a texel.
+        R"(local texture = Host.Texture2D(2, 2)
+           for _, u in ipairs({math.huge, -math.huge, 0/0, 1e30, -1e30}) do
+               texture:GetPixelBilinear(u, u)
+               texture.filterMode = 0
+               texture:GetPixelBilinear(u, 0.5)
+               texture.filterMode = 1
+           end)",
+        // A float property read as an int saturates.
+        R"(local material = Host.Material(Host.Shader.Find("Hidden/BlitCopy"))
+           material:SetFloat("_Walk", -math.huge)
+           eq(material:GetInt("_Walk"), -2^31)
+           material:SetFloat("_Walk", 0/0)
+           eq(material:GetInt("_Walk"), 0))",
+    };
+    for (const char* code : cases) {
+        SCOPED_TRACE(code);
+        Run(code);
+    }
+    // An emission rate beyond what an int counts emits up to the system's bound.
+    Run(R"(
+        system = Host.SceneObject("fx"):AddComponent(Host.ParticleSystem)
+        system.maxParticles = 50
+        system.rateOverTime = 1e31
+        system:Play())");
+    Frames(2);
+    EXPECT_EQ(Eval<int>("system.particleCount"), 50);
+}
+
+}  // namespace
+}  // namespace corvane
