@@ -19,7 +19,7 @@ public:
     void OnDestroy() override;
 
 private:
-    RenderTexture* shadowRT = nullptr;
+    Ref<RenderTexture> shadowRT;
 };
 
 /// Fits the camera on its object, and a backdrop, to a screen of another aspect than the 1280x720 design.

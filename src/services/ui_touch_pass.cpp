@@ -11,7 +11,8 @@ template <int Twin>
 template <class Handler, class Data>
 SceneObject* BasicTouchPass<Twin>::PassEvent(BaseEventData& eventData, EventFunction<Handler, Data>) {
     const auto* pointer = dynamic_cast<const PointerEventData*>(&eventData);
-    EventSystem* system = eventData.eventSystem ? eventData.eventSystem : EventSystem::current();
+    // Data made without a system raycasts through the current one; data whose system is gone, through none.
+    EventSystem* system = eventData.eventSystem ? eventData.eventSystem.get() : EventSystem::current();
     if (!pointer || !Alive(system)) return nullptr;
     system->RaycastAll(*pointer, result);
 

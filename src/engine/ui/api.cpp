@@ -34,7 +34,9 @@ void DeclareEvents(Api& api) {
         .Method<&BaseEventData::Use>("Use")
         .Field<&BaseEventData::used>("used")
         .Property<&BaseEventData::selectedObject>("selectedObject")
-        .Property("currentInputModule", [](BaseEventData& data) { return data.eventSystem; });
+        .Property("currentInputModule", [](BaseEventData& data) -> EventSystem* {
+            return Alive(data.eventSystem.get()) ? data.eventSystem.get() : nullptr;
+        });
     api.Class<PointerEventData, BaseEventData>("PointerEventData")
         .Factory([](EventSystem* system) {
             return New<PointerEventData>(system ? system : EventSystem::current());

@@ -12,7 +12,8 @@ class EventSystem;
 /// One object under a pointer, as a raycaster saw it.
 struct RaycastResult {
     Ref<SceneObject> gameObject;
-    BaseRaycaster* module = nullptr;
+    /// Held, like everything in event data: scripts may keep the data past the raycaster's end.
+    Ref<BaseRaycaster> module;
     float distance = 0;
     int index = 0;  ///< In the raycast's list.
     int depth = 0;  ///< Drawing order within its canvas; later is in front.
@@ -21,20 +22,23 @@ struct RaycastResult {
     Vector3 worldPosition{};
     Vector2 screenPosition{};
 
-    bool isValid() const { return module && Alive(gameObject); }
+    bool isValid() const;
     void Clear() { *this = {}; }
 };
 
 /// What every event carries. Handlers may mark it used.
+///
+/// Scripts may keep event data for as long as they like, so what it points to is held, and a destroyed
+/// event system or raycaster answers as none.
 class BaseEventData : public Object {
 public:
-    explicit BaseEventData(EventSystem* system = nullptr) : eventSystem(system) {}
+    explicit BaseEventData(EventSystem* system = nullptr);
 
     void Use() { used = true; }
     void Reset() { used = false; }
     SceneObject* selectedObject() const;
 
-    EventSystem* eventSystem;
+    Ref<EventSystem> eventSystem;
     bool used = false;
 };
 

@@ -49,16 +49,24 @@ constexpr float kDoubleClickTime = 0.3f;
 
 }  // namespace
 
+bool RaycastResult::isValid() const {
+    return Alive(module.get()) && Alive(gameObject);
+}
+
+BaseEventData::BaseEventData(EventSystem* system) : eventSystem(system) {}
+
 SceneObject* BaseEventData::selectedObject() const {
-    return eventSystem ? eventSystem->currentSelectedGameObject() : nullptr;
+    return Alive(eventSystem.get()) ? eventSystem->currentSelectedGameObject() : nullptr;
 }
 
 Camera* PointerEventData::enterEventCamera() const {
-    return pointerCurrentRaycast.module ? pointerCurrentRaycast.module->eventCamera() : nullptr;
+    const BaseRaycaster* module = pointerCurrentRaycast.module;
+    return Alive(module) ? module->eventCamera() : nullptr;
 }
 
 Camera* PointerEventData::pressEventCamera() const {
-    return pointerPressRaycast.module ? pointerPressRaycast.module->eventCamera() : nullptr;
+    const BaseRaycaster* module = pointerPressRaycast.module;
+    return Alive(module) ? module->eventCamera() : nullptr;
 }
 
 EventSystem* EventSystem::current() {

@@ -140,7 +140,7 @@ void Selectable::OnDeselect(BaseEventData&) {
 }
 
 void Selectable::OnMove(AxisEventData& eventData) {
-    if (Selectable* next = FindSelectable(eventData.moveVector); next && eventData.eventSystem) {
+    if (Selectable* next = FindSelectable(eventData.moveVector); next && Alive(eventData.eventSystem.get())) {
         eventData.Use();
         if (!eventData.eventSystem->alreadySelecting())
             eventData.eventSystem->SetSelectedGameObject(&next->sceneObject(), &eventData);

@@ -135,5 +135,33 @@ TEST_F(InterfaceTest, HandlersMayDestroyWhatTheEventsAreAbout) {
     }
 }
 
+TEST_F(InterfaceTest, EventDataKeptPastItsSystemAndRaycasterAnswersNone) {
+    Run(R"(
+        local target = image("target", nil, {0, 0, 400, 400})
+        target:AddComponent(Host.Button)
+        target:AddComponent(Host.EventTrigger):AddListener(Host.EventTriggerType.PointerDown,
+            function(data) kept = data end)
+        made = Host.PointerEventData(Host.EventSystem.current))");
+    Click({100, 100});
+    Run(R"(
+        eq(kept.selectedObject.name, "target")
+        Host.EngineObject.Destroy(Host.SceneObject.Find("EventSystem"))
+        Host.EngineObject.Destroy(canvas)
+        canvas = nil)");
+    // The frame lets go of the destroyed objects; a collection drops what scripts held of them.
+    Frames(2);
+    Run(R"(
+        collectgarbage()
+        Host.SceneObject("gc"):AddComponent(Host.LuaEnvBehaviour):LuaGC())");
+    Frames(2);
+    Run(R"(
+        for _, data in ipairs({kept, made}) do
+            eq(data.selectedObject, nil)
+            eq(data.currentInputModule, nil)
+            eq(data.enterEventCamera, nil)
+            eq(data.pressEventCamera, nil)
+        end)");
+}
+
 }  // namespace
 }  // namespace corvane
