@@ -629,7 +629,8 @@ int Main(int argc, char** argv) {
                 }
                 if (ran % 64 == 0) env->Tick();
                 if (trace && ran % 1000 == 0)
-                    fmt::print(stderr, "walk: {} calls so far\n", env->RunChunk("return W.calls", "=walk").AsInteger());
+                    fmt::print(stderr, "walk: {} calls so far\n",
+                               env->RunChunk("return W.calls", "=walk").AsInteger());
             }
             if (ScriptEnv* env = ScriptEnv::Current(); env && env->Globals().ContainsKey("W")) {
                 summary = env->RunChunk(
