@@ -14,6 +14,7 @@ namespace corvane::walk {
 ///                               the results
 ///     W.get / W.set             read or write a member
 ///     W.forget(pool, r)         drops a kept value from every pool, so that it can be collected
+///     W.drop(value)             the same for a given value
 ///     W.fn(r)                   a kept script function
 inline constexpr std::string_view kWalkLua = R"lua(
 W = {pools = {}, bases = {}, names = {}, kindOf = setmetatable({}, {__mode = "k"}), depth = 0,
@@ -98,14 +99,26 @@ end
 
 function W.fn(r) return W.pick("function", r) end
 
-function W.forget(pool, r)
-    local value = W.pick(pool, r)
+function W.forget(pool, r) W.drop(W.pick(pool, r)) end
+
+function W.drop(value)
     if value == nil then return end
     for _, p in pairs(pools) do
         for i = 1, math.min(p.n, W.limit) do
             if rawequal(p[i], value) then p[i] = false end
         end
     end
+end
+
+-- Destroys a component's object and lets go of both, while whatever else refers to them stays: what was
+-- given out while they lived must outlive them safely.
+function W.orphan(component, immediate)
+    if component == nil then return end
+    local ok, object = pcall(function() return component.sceneObject end)
+    local destroy = immediate and Host.EngineObject.DestroyImmediate or Host.EngineObject.Destroy
+    pcall(destroy, ok and object or component)
+    W.drop(component)
+    if ok then W.drop(object) end
 end
 
 local function keepAll(ok, ...)

@@ -131,7 +131,11 @@ public:
             Collect(*type);
         }
         for (const std::string& name : kFocus) {
-            if (const TypeInfo* type = Registry::Find(name)) focus_.push_back(type);
+            const TypeInfo* type = Registry::Find(name);
+            if (!type) continue;
+            focus_.push_back(type);
+            if (std::find(components_.begin(), components_.end(), type) != components_.end())
+                focusComponents_.push_back(type);
         }
     }
 
@@ -157,7 +161,10 @@ public:
         if (roll < 70) return CallMember(/*statics=*/true);
         if (roll < 80) return Property();
         if (roll < 86) return Destroy();
-        if (roll < 89) return fmt::format("W.forget({}, {})", Quote(random_.Of(all_)->name), random_.Pick());
+        if (roll < 87)
+            return fmt::format("W.orphan({}, {})", Pick(random_.Of(focusComponents_)->name),
+                               random_.Chance(50) ? "true" : "false");
+        if (roll < 89) return fmt::format("W.forget({}, {})", Quote(SomeType(all_)->name), random_.Pick());
         if (roll < 91) return random_.Chance(50) ? "collectgarbage()" : "collectgarbage('step', 100)";
         if (roll < 93) return fmt::format("W.resume({})", random_.Pick());
         if (roll < 96) return MakeCallback();
@@ -223,16 +230,7 @@ private:
         const std::vector<Member>& from =
             statics ? (random_.Chance(40) ? constructors_ : statics_) : methods_;
         if (from.empty()) return "";
-        const Member* member = &random_.Of(from);
-        if (!statics && random_.Chance(30)) {
-            // A member of one of the focus types or their bases.
-            const TypeInfo* type = random_.Of(focus_);
-            std::vector<const Member*> own;
-            for (const Member& m : from) {
-                if (type->IsA(*m.type)) own.push_back(&m);
-            }
-            if (!own.empty()) member = own[random_.Below(own.size())];
-        }
+        const Member* member = &SomeMember(from);
         const Overload& overload = random_.Of(member->method->overloads);
         std::vector<std::string> arguments;
         size_t first = 0;
@@ -254,8 +252,21 @@ private:
         return fmt::format("W.method({}, {}{})", Quote(member->type->name), Quote(member->name), list);
     }
 
+    /// Any member, or one of a focus type or its bases.
+    const Member& SomeMember(const std::vector<Member>& from) {
+        if (random_.Chance(30)) {
+            const TypeInfo* type = random_.Of(focus_);
+            std::vector<const Member*> own;
+            for (const Member& m : from) {
+                if (type->IsA(*m.type) && (!m.constructor || m.type == type)) own.push_back(&m);
+            }
+            if (!own.empty()) return *own[random_.Below(own.size())];
+        }
+        return random_.Of(from);
+    }
+
     std::string Property() {
-        const Member& member = random_.Of(properties_);
+        const Member& member = SomeMember(properties_);
         const std::string owner = member.isStatic      ? fmt::format("W.T({})", Quote(member.type->name))
                                   : random_.Chance(90) ? Pick(member.type->name)
                                                        : Hostile();
@@ -271,7 +282,7 @@ private:
         std::string code =
             fmt::format("do local victim = {}; W.call(Host.EngineObject.{}, victim)", Pick(pool), how);
         // Sometimes the scripts let go of it too, so that it can be freed while others still know it.
-        if (random_.Chance(50)) code += fmt::format("; W.forget({}, {})", Quote(pool), random_.Pick());
+        if (random_.Chance(50)) code += "; W.drop(victim)";
         return code + " end";
     }
 
@@ -422,7 +433,7 @@ private:
 
     Random random_;
     std::string server_;
-    std::vector<const TypeInfo*> all_, components_, focus_;
+    std::vector<const TypeInfo*> all_, components_, focus_, focusComponents_;
     std::vector<Member> constructors_, statics_, methods_, properties_;
     int made_ = 0;
 };
