@@ -26,6 +26,12 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
            eq(material:GetInt("_Walk"), -2^31)
            material:SetFloat("_Walk", 0/0)
            eq(material:GetInt("_Walk"), 0))",
+        // A count from a script cannot exhaust memory.
+        R"(local mesh = Host.Mesh()
+           fails("at most 65536 submeshes, not 2147483647", function() mesh.subMeshCount = 2^31 - 1 end)
+           eq(mesh.subMeshCount, 1)
+           mesh.subMeshCount = 3
+           eq(mesh.subMeshCount, 3))",
     };
     for (const char* code : cases) {
         SCOPED_TRACE(code);

@@ -3,7 +3,9 @@
 // collects garbage and steps frames. One seed gives one sequence of calls. It must end without a crash, a
 // stall, a leak or a sanitizer report.
 //
-//     corvane_walk [--seed N] [--steps N | --seconds N] [--trace]
+//     corvane_walk [--seed N] [--steps N] [--seconds N] [--trace]
+//
+// It stops after the steps or the seconds, whichever come first.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -535,7 +537,7 @@ void Watch(std::atomic<bool>& done, int seconds) {
 }
 
 int Main(int argc, char** argv) {
-    uint64_t steps = 2000;
+    uint64_t steps = 0;
     double seconds = 0;
     bool trace = false;
     replayProgram = argv[0];
@@ -547,14 +549,16 @@ int Main(int argc, char** argv) {
         else if (option == "--steps" && hasValue)
             steps = std::stoull(argv[++i]);
         else if (option == "--seconds" && hasValue)
-            seconds = std::stod(argv[++i]), steps = UINT64_MAX;
+            seconds = std::stod(argv[++i]);
         else if (option == "--trace")
             trace = true;
         else {
-            fmt::print(stderr, "usage: corvane_walk [--seed N] [--steps N | --seconds N] [--trace]\n");
+            fmt::print(stderr, "usage: corvane_walk [--seed N] [--steps N] [--seconds N] [--trace]\n");
             return 2;
         }
     }
+    // A time alone runs until it is up.
+    if (steps == 0) steps = seconds > 0 ? UINT64_MAX : 2000;
 #ifdef __SANITIZE_ADDRESS__
     // The sanitizers report the fault themselves, and then say where the walk was.
     __sanitizer_set_death_callback(SayWhere);
