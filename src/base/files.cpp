@@ -1,11 +1,15 @@
 #include "base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -87,6 +91,12 @@ private:
     uint64_t size_;
 };
 
+/// Where a new content of `target` is written first: beside it, hidden, named after it.
+std::string TemporaryPrefix(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    return "." + target.substr(slash == target.npos ? 0 : slash + 1) + ".new-";
+}
+
 }  // namespace
 
 std::string JoinPath(std::string_view root, std::string_view relative) {
@@ -123,25 +133,86 @@ std::string ReadFile(const std::string& path) {
     return FileSource(path).ReadAll();
 }
 
+std::string LinkTarget(const std::string& path) {
+    std::string current = CheckedPath(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status;
+        if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) throw SystemError("cannot follow the link " + current);
+        target.resize(length);
+        const std::string parent = ParentPath(current);
+        current = target.starts_with('/') || parent.empty() ? target : JoinPath(parent, target);
+    }
+    errno = ELOOP;
+    throw SystemError("cannot follow the link " + path);
+}
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string target = LinkTarget(path);
+    const std::string prefix = TemporaryPrefix(target);
+    const std::string folder = ParentPath(target);
+    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
+    if (!listing) return;
+    const ScopeExit closeListing([&] { closedir(listing); });
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        // Earlier versions named them after nothing but the writer.
+        const size_t skip = name.starts_with(prefix) ? prefix.size() : name.starts_with(".new-") ? 5 : 0;
+        if (skip == 0) continue;
+        const std::string_view rest = name.substr(skip);
+        const char* const last = rest.data() + rest.size();
+        pid_t writer = 0;
+        unsigned number = 0;
+        const auto [dash, fault] = std::from_chars(rest.data(), last, writer);
+        if (fault != std::errc() || dash == last || *dash != '-' || writer <= 0) continue;
+        if (const auto [end, bad] = std::from_chars(dash + 1, last, number);
+            bad != std::errc() || end != last)
+            continue;
+        // A process of that number that still runs may be writing it, or may be another that took the number:
+        // either way the file is left.
+        if (writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat status;
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode))
+            unlinkat(dirfd(listing), entry->d_name, 0);
+    }
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view content) {
     static std::atomic<unsigned> serial;
-    const std::string temporary = JoinPath(
-        ParentPath(CheckedPath(path)), ".new-" + std::to_string(getpid()) + "-" + std::to_string(++serial));
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    // Through a link, the file it names is replaced; the link stays.
+    const std::string target = LinkTarget(path);
+    RemoveStaleTemporaries(target);
+    const std::string temporary =
+        TemporaryPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    const std::string folder = ParentPath(target);
+    const std::string temporaryPath = folder.empty() ? temporary : JoinPath(folder, temporary);
+    const int file = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (file < 0) throw SystemError("cannot write " + path);
+    bool renamed = false;
     const ScopeExit cleanUp([&] {
         close(file);
-        unlink(temporary.c_str());
+        if (!renamed) unlink(temporaryPath.c_str());
     });
 
-    if (struct stat old; stat(path.c_str(), &old) == 0) fchmod(file, old.st_mode & 0777);
+    if (struct stat old; stat(target.c_str(), &old) == 0) fchmod(file, old.st_mode & 0777);
     while (!content.empty()) {
         const ssize_t written = TEMP_FAILURE_RETRY(write(file, content.data(), content.size()));
         if (written < 0) throw SystemError("cannot write " + path);
         content.remove_prefix(written);
     }
-    if (fsync(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+    if (fsync(file) != 0 || rename(temporaryPath.c_str(), target.c_str()) != 0) {
         throw SystemError("cannot write " + path);
+    }
+    renamed = true;
+    // The rename itself lasts only once the folder is on the disk.
+    if (const int directory = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        directory >= 0) {
+        const bool synced = fsync(directory) == 0;
+        close(directory);
+        if (!synced) throw SystemError("cannot write " + path);
     }
 }
 

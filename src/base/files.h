@@ -21,8 +21,14 @@ void CreateDirectories(const std::string& path);
 
 /// The whole content. A file that ends before its size is an error.
 std::string ReadFile(const std::string& path);
-/// Replaces a file in one step: a failure or a kill leaves the old content or the new.
+/// Replaces a file in one step: a failure or a kill leaves the old content or the new. Through a symbolic
+/// link it replaces the file that the link names. The new content goes first to a temporary file beside the
+/// target, named after it and after this process.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+/// Removes the temporary files of `path` that processes no longer running left behind.
+void RemoveStaleTemporaries(const std::string& path);
+/// The file that `path` names once symbolic links are followed; `path` itself when it is no link.
+std::string LinkTarget(const std::string& path);
 
 /// Bytes that can be read at any offset: a file, a block of memory or a stretch of either.
 /// Any thread may read.

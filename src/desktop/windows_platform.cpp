@@ -79,12 +79,18 @@ WindowsPlatform::WindowHandle WindowsPlatform::GetProcessWnd() {
 void WindowsPlatform::InHostInit() {
     State& s = state();
     const WindowHandle host = GetProcessWnd();
-    const auto [known, rect] = GetClientRect(host);
-    if (!known) throw Error("cannot read the size of the host's window " + std::to_string(host));
-    if (const WindowHandle game = os::GameWindow(); game && game != host && !os::ReparentWindow(game, host)) {
-        throw Error("cannot put the game's window into the host's window " + std::to_string(host));
+    // A host window that is gone, or was never there, costs the game its place and size only: the host may
+    // still watch it and talk to it.
+    if (const auto [known, rect] = GetClientRect(host); !known) {
+        Log::Warning("cannot read the size of the host's window " + std::to_string(host) +
+                     ": the game keeps its own size");
+    } else {
+        const WindowHandle game = os::GameWindow();
+        if (game && game != host && !os::ReparentWindow(game, host)) {
+            throw Error("cannot put the game's window into the host's window " + std::to_string(host));
+        }
+        SetGameSize(rect.Right - rect.Left, rect.Bottom - rect.Top);
     }
-    SetGameSize(rect.Right - rect.Left, rect.Bottom - rect.Top);
 
     const OptionalString parentPID = CommandLineUtil::GetCommandLineArg("-parentPID");
     if (!IsNullOrEmpty(parentPID)) {

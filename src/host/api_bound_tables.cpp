@@ -1,3 +1,4 @@
+#include "engine/physics/collider.h"
 #include "host/api_topics.h"
 #include "host/lua_behaviour.h"
 #include "script/api.h"
@@ -7,8 +8,49 @@ namespace {
 
 using enum BoundEvent;
 
-/// How a message handler passes its event on.
-enum class Passes { Nothing, Argument, NotTheData };
+/// How a message handler passes its event on: nothing, its one argument of a type, or nothing of its data.
+enum class Passes {
+    Nothing,
+    Collision,
+    Collision2D,
+    Collider,
+    Collider2D,
+    Force,
+    Object,
+    Anything,
+    NotTheData
+};
+
+template <Passes>
+struct ArgumentOf {};
+template <>
+struct ArgumentOf<Passes::Collision> {
+    using Type = Collision*;
+};
+template <>
+struct ArgumentOf<Passes::Collision2D> {
+    using Type = Collision2D*;
+};
+template <>
+struct ArgumentOf<Passes::Collider> {
+    using Type = Collider*;
+};
+template <>
+struct ArgumentOf<Passes::Collider2D> {
+    using Type = Collider2D*;
+};
+template <>
+struct ArgumentOf<Passes::Force> {
+    using Type = float;
+};
+template <>
+struct ArgumentOf<Passes::Object> {
+    using Type = SceneObject*;
+};
+template <>
+struct ArgumentOf<Passes::Anything> {
+    using Type = const Value&;
+};
 
 struct Handler {
     BoundEvent event;
@@ -20,22 +62,23 @@ struct Handler {
 constexpr Handler kFullHandlers[] = {
     {OnAnimatorIK, Passes::NotTheData},
     {OnAnimatorMove, Passes::Nothing},
-    {OnCollisionEnter, Passes::Argument},
-    {OnCollisionEnter2D, Passes::Argument},
-    {OnCollisionExit, Passes::Argument},
-    {OnCollisionExit2D, Passes::Argument},
-    {OnCollisionStay, Passes::Argument},
-    {OnCollisionStay2D, Passes::Argument},
+    {OnCollisionEnter, Passes::Collision},
+    {OnCollisionEnter2D, Passes::Collision2D},
+    {OnCollisionExit, Passes::Collision},
+    {OnCollisionExit2D, Passes::Collision2D},
+    {OnCollisionStay, Passes::Collision},
+    {OnCollisionStay2D, Passes::Collision2D},
     {OnDisconnectedFromServer, Passes::NotTheData},
     {OnDrawGizmos, Passes::Nothing},
     {OnDrawGizmosSelected, Passes::Nothing},
     {OnFailedToConnect, Passes::NotTheData},
     {OnFailedToConnectToMasterServer, Passes::NotTheData},
-    {OnJointBreak, Passes::Argument},
-    {OnJointBreak2D, Passes::Argument},
+    {OnJointBreak, Passes::Force},
+    // The engine has no 2D joints; scripts may raise it with anything.
+    {OnJointBreak2D, Passes::Anything},
     {OnMasterServerEvent, Passes::NotTheData},
     {OnNetworkInstantiate, Passes::NotTheData},
-    {OnParticleCollision, Passes::Argument},
+    {OnParticleCollision, Passes::Object},
     {OnParticleSystemStopped, Passes::Nothing},
     {OnParticleTrigger, Passes::Nothing},
     {OnParticleUpdateJobScheduled, Passes::Nothing},
@@ -43,12 +86,12 @@ constexpr Handler kFullHandlers[] = {
     {OnPlayerDisconnected, Passes::NotTheData},
     {OnSerializeNetworkView, Passes::NotTheData},
     {OnServerInitialized, Passes::Nothing},
-    {OnTriggerEnter, Passes::Argument},
-    {OnTriggerEnter2D, Passes::Argument},
-    {OnTriggerExit, Passes::Argument},
-    {OnTriggerExit2D, Passes::Argument},
-    {OnTriggerStay, Passes::Argument},
-    {OnTriggerStay2D, Passes::Argument},
+    {OnTriggerEnter, Passes::Collider},
+    {OnTriggerEnter2D, Passes::Collider2D},
+    {OnTriggerExit, Passes::Collider},
+    {OnTriggerExit2D, Passes::Collider2D},
+    {OnTriggerStay, Passes::Collider},
+    {OnTriggerStay2D, Passes::Collider2D},
     {Reset, Passes::Nothing},
 };
 
@@ -56,10 +99,11 @@ template <class T, Handler H>
 void DeclareHandler(ClassBuilder<T>& type) {
     if constexpr (H.passes == Passes::Nothing) {
         type.template Method<&T::template Raise<H.event>>(KeyOf(H.event));
-    } else if constexpr (H.passes == Passes::Argument) {
-        type.template Method<&T::template RaiseWith<H.event>>(KeyOf(H.event));
-    } else {
+    } else if constexpr (H.passes == Passes::NotTheData) {
         type.template Method<&T::template RaiseDropping<H.event>>(KeyOf(H.event));
+    } else {
+        type.template Method<&T::template RaiseWith<H.event, typename ArgumentOf<H.passes>::Type>>(
+            KeyOf(H.event));
     }
 }
 

@@ -133,8 +133,9 @@ public:
     void Raise() {
         Forward(E);
     }
-    template <BoundEvent E>
-    void RaiseWith(const Value& argument) {
+    /// An object argument may be nil; a destroyed one arrives as nil.
+    template <BoundEvent E, class Argument>
+    void RaiseWith(Argument argument) {
         Forward(E, argument);
     }
     /// For events whose own data the table does not get.

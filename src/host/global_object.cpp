@@ -41,13 +41,13 @@ LuaFunctionRef ByName(const Json& call) {
     return LuaFunctionRef(global);
 }
 
-/// Keys of the chosen form are required; "args" may be null.
+/// Keys of the chosen form are required, "args" only once a function is found; "args" may be null.
 template <LuaFunctionRef (*Find)(const Json&)>
 void CallWith(const std::string& jsonStr, bool asText) {
     const Json call = Json::Parse(jsonStr);
     const LuaFunctionRef function = Find(call);
-    const Json& args = call.At("args");
     if (!function) return;
+    const Json& args = call.At("args");
     if (args.IsNull()) return function.Call();
     function.Call(asText ? Value::OfString(args.Text()) : ToScript(args));
 }

@@ -61,10 +61,11 @@ void LuaBehaviour::LateUpdate() {
 }
 
 // The time is taken before the call, so that a failing function is not retried until the interval passes.
+// An interval or a last time that is not a number is never reached.
 void LuaBehaviour::Throttled(BoundEvent event, float interval, float& last) {
     if ((!bound() && !keys().perFrameWithoutTable) || !Slot(event)) return;
     const float now = Time::time();
-    if (now - last < interval) return;
+    if (!(now - last >= interval)) return;
     last = now;
     const LuaFunctionRef function = Slot(event);
     function.Call(this);

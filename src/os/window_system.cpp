@@ -100,8 +100,10 @@ WindowHandle ParentWindow(WindowHandle window) {
             parent = tree->parent;
     }
     if (parent == None) {
+        // An owner of the root stands for the application's whole group, as toolkits set it for their
+        // main windows, and so for no owner.
         Window owner = None;
-        if (XGetTransientForHint(*call, window, &owner)) parent = owner;
+        if (XGetTransientForHint(*call, window, &owner) && owner != DefaultRootWindow(*call)) parent = owner;
     }
     return call.Succeeded() ? parent : 0;
 }

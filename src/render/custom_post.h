@@ -137,7 +137,7 @@ public:
     void Create() override;
     void AddRenderPasses(ScriptableRenderer& renderer, RenderingData& data) override;
 
-    VolumeStack* stack = nullptr;
+    Ref<VolumeStack> stack;
     Ref<FlutVolume> flutVolume;
     Ref<BloomVolumeVq> bloomVolume;
     Ref<RelfctBlurVolume> blurVolume;

@@ -90,7 +90,7 @@ public:
     Ref<GrabColorTexture> grabColorPass;
     Ref<BlackWhiteGrabColorTexture> blackWhitePass;
     Ref<UseColorPass> useColorPass;
-    VolumeStack* stack = nullptr;
+    Ref<VolumeStack> stack;
     Ref<GrabPostProcessing> grabPostProcessing;
 };
 

@@ -1,5 +1,9 @@
 #include "script/lua_state.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "base/scope_exit.h"
@@ -14,8 +18,35 @@ constexpr int64_t kMaxExactInteger = int64_t{1} << 53;
 constexpr const char* kHostChunkName = "=[host]";
 constexpr const char* kStateKey = "corvane.state";
 
-/// Keeps scripts and the host from calling each other until the native stack overflows.
+/// Keeps scripts and the host from calling each other until the native stack overflows. The bound is one for
+/// the thread, whatever environments the calls go through: a script may start another environment, whose
+/// scripts may do the same.
 constexpr int kMaxCallDepth = 128;
+thread_local int threadCallDepth = 0;
+
+/// What a call into scripts leaves of the native stack for the host and Lua below it. Frames differ in size
+/// between builds, so the depth alone cannot promise that a smaller stack holds out.
+constexpr uintptr_t kStackReserve = 256 * 1024;
+
+/// The lowest frame address at which this thread may still call into scripts; 0 when it is not known.
+uintptr_t StackFloor() {
+    thread_local const uintptr_t floor = [] {
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0) return uintptr_t{0};
+        void* lowest = nullptr;
+        size_t size = 0;
+        const bool known = pthread_attr_getstack(&attributes, &lowest, &size) == 0;
+        pthread_attr_destroy(&attributes);
+        if (!known) return uintptr_t{0};
+        return reinterpret_cast<uintptr_t>(lowest) + std::min<uintptr_t>(kStackReserve, size / 4);
+    }();
+    return floor;
+}
+
+bool NestedTooDeeply() {
+    return threadCallDepth >= kMaxCallDepth ||
+           reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < StackFloor();
+}
 
 struct ProtectedCall {
     void (*body)(void*, lua_State*);
@@ -125,8 +156,7 @@ void LuaState::CloseWhenIdle() {
 }
 
 void LuaState::RunProtected(void (*body)(void*, lua_State*), void* context) {
-    if (depth_ >= kMaxCallDepth)
-        throw Error("stack overflow: scripts and the host call each other too deeply");
+    if (NestedTooDeeply()) throw Error("stack overflow: scripts and the host call each other too deeply");
 
     const Ref<LuaState> self = this;
     lua_State* L = thread_;
@@ -134,10 +164,12 @@ void LuaState::RunProtected(void (*body)(void*, lua_State*), void* context) {
     ProtectedCall call{body, context};
     ProtectedCall* outer = std::exchange(currentCall, &call);
     ++depth_;
+    ++threadCallDepth;
     const ScopeExit leave([&] {
         lua_settop(L, top);
         currentCall = outer;
         --depth_;
+        --threadCallDepth;
         CloseWhenIdle();
     });
 

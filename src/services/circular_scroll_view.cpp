@@ -97,6 +97,10 @@ void UICircularScrollView::RequireInit() const {
     if (!m_isInited) throw Error(sceneObject().name() + ": the list is shown before Init");
 }
 
+void UICircularScrollView::RequireRow() const {
+    if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
+}
+
 void UICircularScrollView::UpdateSize() {
     if (!rectTrans) rectTrans = &RectOf(sceneObject());
     m_PlaneWidth = rectTrans->rect().width;
@@ -146,7 +150,7 @@ void UICircularScrollView::Func(SceneObject& cell) {
 
 void UICircularScrollView::ShowList(int count) {
     RequireInit();
-    if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
+    RequireRow();
     if (count < 0) throw Error("a list cannot have " + std::to_string(count) + " entries");
     const unsigned generation = ++generation_;
     const Ref<UICircularScrollView> held = this;

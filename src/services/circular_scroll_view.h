@@ -88,6 +88,8 @@ protected:
     void UpdateArrows();
     /// Throws unless the list has been wired.
     void RequireInit() const;
+    /// Throws unless `m_Row`, which scripts may change at any time, can lay out lines.
+    void RequireRow() const;
     /// Moves on at each new layout, so that a walk that ran scripts can tell whether it is still current.
     unsigned generation_ = 0;
     /// Whether a script has since started another layout, or destroyed the list.

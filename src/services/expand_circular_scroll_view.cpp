@@ -128,7 +128,7 @@ int ExpandCircularScrollView::LinesBefore(int group) const {
 
 void ExpandCircularScrollView::ShowList(const std::string& text) {
     RequireInit();
-    if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
+    RequireRow();
     std::vector<int> counts;
     for (const std::string_view part : Split(text, '|')) {
         int count = 0;
@@ -257,6 +257,7 @@ void ExpandCircularScrollView::ScrollRectListener(Vector2) {
 void ExpandCircularScrollView::OnClickExpand(int group) {
     if (group < 1 || group > groupCount())
         throw Error("no group " + std::to_string(group) + " of " + std::to_string(groupCount()));
+    RequireRow();
     const unsigned generation = ++generation_;
     const Ref<ExpandCircularScrollView> held = this;
     ExpandInfo& info = m_ExpandInfos[group - 1];

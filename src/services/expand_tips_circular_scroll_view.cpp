@@ -55,6 +55,7 @@ void ExpandTipsCircularScrollView::ReleaseResources() {
 void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
     if (!Alive(clicked)) return;
     RequireInit();
+    RequireRow();
     const Ref<SceneObject> cell = clicked;
     const unsigned generation = ++generation_;
     const Ref<ExpandTipsCircularScrollView> held = this;
@@ -63,7 +64,7 @@ void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
     lastClickCellName = cell->name();
     int index = 0;
     std::from_chars(cell->name().data(), cell->name().data() + cell->name().size(), index);
-    const int row = std::max(m_Row, 1);
+    const int row = m_Row;
     const int tipsLine = index / row + 1;
     const float T = m_TipsSpacing, S = m_Spacing, W = m_CellObjectWidth, H = m_CellObjectHeight;
     const float E = m_ExpandTipsHeight;

@@ -1,16 +1,89 @@
 #include "services/hyperlink_text.h"
 
 #include "base/global.h"
-#include "base/regex.h"
+#include "base/text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform_utility.h"
 
 namespace corvane {
 namespace {
 
-/// What all links share: the pattern, and the buffer in which one call builds the drawn text.
+/// One link tag of a text, as views into it.
+struct Link {
+    std::string_view tag;     ///< From "<a href=" to "</a>".
+    std::string_view target;  ///< The value of href.
+    std::string_view shown;   ///< What lies between the tags.
+};
+
+/// The character at the front of `rest`, taken off it; none for bytes that are no UTF-8, which belong to
+/// no link.
+std::optional<char32_t> TakeValidCharacter(std::string_view& rest) {
+    const bool replacement = rest.starts_with("\xEF\xBF\xBD");
+    const char32_t character = TakeCharacter(rest);
+    if (character == kReplacementCharacter && !replacement) return std::nullopt;
+    return character;
+}
+
+/// White space in the Unicode sense, line breaks included.
+bool IsSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || c == 0x180E ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+/// Where a target that begins at `from` ends: at the first ">", white space or byte that is no UTF-8.
+size_t EndOfTarget(std::string_view text, size_t from) {
+    std::string_view rest = text.substr(from);
+    while (!rest.empty()) {
+        std::string_view after = rest;
+        const auto character = TakeValidCharacter(after);
+        if (!character || *character == '>' || IsSpace(*character)) break;
+        rest = after;
+    }
+    return text.size() - rest.size();
+}
+
+/// The first byte from `from` on that is no UTF-8, or npos.
+size_t FirstInvalid(std::string_view text, size_t from) {
+    std::string_view rest = text.substr(from);
+    while (!rest.empty()) {
+        const size_t at = text.size() - rest.size();
+        if (!TakeValidCharacter(rest)) return at;
+    }
+    return std::string_view::npos;
+}
+
+/// The links of `text`, left to right: "<a href=", a target of one or more characters that are neither ">"
+/// nor white space, ">", the shortest run of any characters, then "</a>". Each part is scanned once, so a
+/// text full of tags that never close costs its length, not its length squared: the end of a target, the
+/// next closing tag and the next invalid byte found for one tag hold for every later tag before them.
+std::vector<Link> FindLinks(std::string_view text) {
+    constexpr std::string_view kOpen = "<a href=";
+    constexpr std::string_view kClose = "</a>";
+    constexpr size_t kNone = std::string_view::npos;
+    std::vector<Link> links;
+    size_t targetEnd = 0;  // Of the last target scanned; any target that starts before it ends there too.
+    size_t close = 0;      // The first closing tag at or after the last link text tried.
+    size_t invalid = 0;    // The first invalid byte at or after it.
+    for (size_t open = text.find(kOpen); open != kNone; open = text.find(kOpen, open + 1)) {
+        const size_t target = open + kOpen.size();
+        if (target >= targetEnd) targetEnd = EndOfTarget(text, target);
+        if (targetEnd == target || targetEnd == text.size() || text[targetEnd] != '>') continue;
+        const size_t shown = targetEnd + 1;
+        if (close < shown) close = text.find(kClose, shown);
+        if (close == kNone) break;  // No later tag can close either.
+        if (invalid < shown) invalid = FirstInvalid(text, shown);
+        if (invalid < close) continue;
+        const size_t end = close + kClose.size();
+        links.push_back({text.substr(open, end - open), text.substr(target, targetEnd - target),
+                         text.substr(shown, close - shown)});
+        open = end - 1;
+    }
+    return links;
+}
+
+/// The buffer in which one call builds the drawn text, shared by every link text.
 struct HyperlinkShared {
-    Regex s_HrefRegex{R"(<a href=([^>\s]+)>(.*?)(</a>))", Regex::kSingleLine};
     std::string s_TextBuilder;
 };
 
@@ -31,19 +104,19 @@ std::string HyperlinkText::GetOutputText(const std::string& text) {
         builder += piece;
         characters += Utf8Length(piece);
     };
-    for (const Regex::Match& match : shared.s_HrefRegex.FindAll(text)) {
-        const size_t start = match[0].data() - text.data();
+    for (const Link& link : FindLinks(text)) {
+        const size_t start = link.tag.data() - text.data();
         append(std::string_view(text).substr(position, start - position));
         append("<color=blue>");
         Ref<HyperlinkInfo> info = New<HyperlinkInfo>();
-        const size_t shown = Utf8Length(match[2]);
+        const size_t shown = Utf8Length(link.shown);
         info->startIndex = static_cast<int>(characters * 4);
         info->endIndex = static_cast<int>((characters + shown) * 4) - 1;
-        info->name = std::string(match[1]);
+        info->name = std::string(link.target);
         m_HrefInfos.push_back(info);
-        append(match[2]);
+        append(link.shown);
         append("</color>");
-        position = start + match[0].size();
+        position = start + link.tag.size();
     }
     append(std::string_view(text).substr(position));
     return builder;

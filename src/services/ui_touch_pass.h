@@ -49,7 +49,8 @@ private:
     /// its nearest handling parent; none when that is the overlay itself.
     template <class Handler, class Data>
     SceneObject* PassEvent(BaseEventData& eventData, EventFunction<Handler, Data> kind);
-    /// Delivers to the handlers on `target` itself, not its parents.
+    /// Delivers to the handlers on `target` itself, not its parents, unless this event, while it is being
+    /// passed on, has reached `target` already.
     template <class Handler, class Data, class Given>
     static void ObjectExecuteEvent(SceneObject* target, Given& eventData, EventFunction<Handler, Data> kind);
     /// Forwards to what lies below, unless that is `except`.

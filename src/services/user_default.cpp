@@ -10,6 +10,7 @@
 #include "base/json.h"
 #include "base/log.h"
 #include "engine/scene/application.h"
+#include "services/xml_check.h"
 
 namespace corvane {
 namespace {
@@ -17,26 +18,16 @@ namespace {
 constexpr const char* kRootName = "userDefaultRoot";
 // A value that is only white space survives a reload; the space between elements is not kept.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-
-bool IsNameStart(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
-           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
-           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
-           (c >= 0xFDF0 && c <= 0xFFFD && c != kReplacementCharacter) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-bool IsNameCharacter(char32_t c) {
-    return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
-           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
-}
+// Far more than settings need, and few enough that a saved file stays a small multiple of the one loaded,
+// whatever its indentation adds.
+constexpr size_t kMaxDepth = 32;
 
 /// The element name of a key. Names with a namespace prefix are refused with the rest.
 std::string ElementName(const std::string& key) {
     std::string name = UserDefault::SafeKey(key);
     std::string_view rest = name;
-    bool valid = !rest.empty() && ToValidUtf8(rest) == rest && IsNameStart(TakeCharacter(rest));
-    while (valid && !rest.empty()) valid = IsNameCharacter(TakeCharacter(rest));
+    bool valid = !rest.empty() && ToValidUtf8(rest) == rest && IsXmlNameStart(TakeCharacter(rest));
+    while (valid && !rest.empty()) valid = IsXmlNameCharacter(TakeCharacter(rest));
     if (!valid) throw Error(fmt::format("UserDefault: the key \"{}\" is no XML element name", key));
     return name;
 }
@@ -55,20 +46,31 @@ const std::string& CheckedValue(const std::string& key, const std::string& value
     return value;
 }
 
-std::string ParseErrorText(const pugi::xml_parse_result& result, std::string_view text) {
-    const std::string_view before = text.substr(0, std::min<size_t>(result.offset, text.size()));
+std::string ParseErrorText(std::string_view description, size_t offset, std::string_view text) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
     const size_t line = std::count(before.begin(), before.end(), '\n') + 1;
     const size_t column =
         before.size() - (before.rfind('\n') == before.npos ? 0 : before.rfind('\n') + 1) + 1;
-    return fmt::format("{}, line {}, column {}", result.description(), line, column);
+    return fmt::format("{}, line {}, column {}", description, line, column);
 }
 
 /// The document, or null after logging why it is not one of ours.
-std::unique_ptr<pugi::xml_document> Parse(std::string_view text) {
+/// The XML parser takes much that is not well-formed, and would write it back so, so the text is checked
+/// first.
+std::unique_ptr<pugi::xml_document> Parse(std::string_view bytes) {
+    const XmlText decoded = DecodeXml(bytes);
+    const std::string_view text = decoded.utf8;
+    if (const auto fault = FindXmlFault(decoded, kMaxDepth)) {
+        Log::Error(
+            fmt::format("parse xml error:{}", ParseErrorText(fault->description, fault->offset, text)));
+        return nullptr;
+    }
     auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = doc->load_buffer(text.data(), text.size(), kParseOptions);
+    const pugi::xml_parse_result result =
+        doc->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     if (!result) {
-        Log::Error(fmt::format("parse xml error:{}", ParseErrorText(result, text)));
+        Log::Error(
+            fmt::format("parse xml error:{}", ParseErrorText(result.description(), result.offset, text)));
         return nullptr;
     }
     pugi::xml_node root = doc->document_element();
@@ -103,7 +105,8 @@ UserDefault::~UserDefault() = default;
 Ref<UserDefault> UserDefault::CreateFromFilePath(const std::string& path) {
     Ref<UserDefault> store = New<UserDefault>();
     store->path_ = path.starts_with('/') ? path : JoinPath(Application::persistentDataPath(), path);
-    if (!IsRegularFile(CheckedPath(*store->path_))) return store;
+    RemoveStaleTemporaries(CheckedPath(*store->path_));
+    if (!IsRegularFile(*store->path_)) return store;
     if (auto doc = Parse(ReadFile(*store->path_))) store->doc_ = std::move(doc);
     return store;
 }
@@ -219,7 +222,12 @@ void UserDefault::Save() const {
         std::string text;
     } collected;
     doc_->save(collected, "  ", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
-    WriteFileAtomically(*path_, collected.text);
+    // A reader turns a raw carriage return into a line feed; a character reference it keeps. Only values
+    // hold one, as the indentation has none.
+    std::string text;
+    text.reserve(collected.text.size());
+    for (const char c : collected.text) c == '\r' ? text += "&#13;" : text += c;
+    WriteFileAtomically(*path_, text);
 }
 
 }  // namespace corvane

@@ -24,8 +24,9 @@ public:
     UserDefault();
     ~UserDefault() override;
 
-    /// Never null: a missing, unreadable or foreign file gives an empty store, which the next `Save` writes
-    /// over it. A relative path lies under the data folder.
+    /// Never null: a missing or foreign file, or one that is not well-formed XML nested at most 32 deep,
+    /// gives an empty store, which the next `Save` writes over it. A relative path lies under the data
+    /// folder.
     static Ref<UserDefault> CreateFromFilePath(const std::string& path);
     /// Null for text that is no such document. Its store has no file, and `Save` does nothing.
     static Ref<UserDefault> CreateFromContent(const std::string& content);

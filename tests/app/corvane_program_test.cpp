@@ -38,5 +38,30 @@ TEST(CorvaneProgramTest, BadUsageEndsWithTwoAndOneLine) {
     }
 }
 
+// A game that starts itself again from inside its own start, or an environment that starts another from
+// inside its own, meets the bound of nesting before the native stack ends, even on a small stack.
+TEST(CorvaneProgramTest, EnvironmentsNestedWithoutEndStopAtOneClearError) {
+    const char* const scripts[] = {
+        "print('level') Host.Launch.RunGame()",
+        R"(print('level')
+Host.LuaEnvUtil.Init()
+Host.LuaEnvUtil.LuaEnv:RunChunk("require 'Assets.dev.platform.hall.script.main'"))",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const TemporaryFolder package;
+        package.Write("assets/dev/platform/hall/script/main.lua.txt", script);
+        const CommandResult run =
+            Shell("ulimit -s 1024 && exec " + BuiltFile("corvane") + " --headless --frames 2 --package " +
+                  package.path() + " --data " + (package / "data") + " 2>&1");
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("level\n"));
+        const std::string message = "stack overflow: scripts and the host call each other too deeply";
+        const size_t first = run.output.find(message);
+        EXPECT_NE(first, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(message, first + 1), std::string::npos) << "logged more than once";
+    }
+}
+
 }  // namespace
 }  // namespace corvane

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "crypto/base64.h"
@@ -177,7 +180,6 @@ TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"corvane", "-launchParam", host}, "host mode needs the host's window handle as the third argument"},
         {{"corvane", "-k", "0x1f", "-launchParam", host}, "as the third argument, not '0x1f'"},
-        {{"corvane", "-k", "4242", "-launchParam", host}, "cannot read the size of the host's window 4242"},
         {{"corvane", "-k", window, "-launchParam", host, "-parentPID", gone}, "there is no process " + gone},
         {{"corvane", "-k", window, "-launchParam", host, "-parentPID", "/../x"},
          "'dwkorPipe/../x' is no name"},
@@ -193,6 +195,36 @@ TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
     }
     EXPECT_EQ(Eval<int>("Host.Screen.width"), 300) << "the last start came as far as the pipe";
     XCloseDisplay(display);
+}
+
+TEST_F(HostModeStartTest, AHostWindowThatNamesNoWindowLeavesTheSizeButNotTheHost) {
+    XServer::Start();
+    const TemporaryFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ChildProcess launcher({BuiltFile("corvane_test_launcher"), "640", "480"});
+    ASSERT_TRUE(launcher.LineAfter("window "));
+    ASSERT_TRUE(launcher.LineAfter("pipe "));
+    options.launcherArguments = {"corvane",
+                                 "-k",
+                                 "4242",
+                                 "-launchParam",
+                                 EncodeBase64(R"({"launchFrom":"Host"})"),
+                                 "-parentPID",
+                                 std::to_string(launcher.pid())};
+    StartGame();
+    EXPECT_THAT(TakeLog(), ElementsAre("[warning] cannot read the size of the host's window 4242: the game "
+                                       "keeps its own size"));
+    EXPECT_EQ(Eval<int>("Host.Screen.width"), options.width);
+
+    EXPECT_EQ(launcher.LineAfter("got ", [this] { Frames(); }),
+              R"({"eventName":"PipeConnect","eventData":""})");
+    launcher.Kill();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Application::exitCode() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames();
+    }
+    EXPECT_EQ(Application::exitCode(), 0) << "the watch of the host ends the game";
 }
 
 }  // namespace

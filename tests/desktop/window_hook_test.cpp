@@ -119,6 +119,57 @@ TEST_F(WindowHookTest, MinimisingRestoringAndClosingReachTheScripts) {
     EXPECT_EQ(reached.size(), 4u) << "nothing is passed on after the close";
 }
 
+/// The game in its own SDL window, which the desktop layer hooks as the game starts.
+class GameWindowHookTest : public WindowHookTest {
+protected:
+    void SetUp() override {
+        XServer::Start();
+        display = XOpenDisplay(nullptr);
+        options.headless = false;
+        HostTest::SetUp();
+        Run(R"(
+            calls, note = recorder()
+            local behaviour = Host.SceneObject("listener"):AddComponent(Host.LuaBehaviour)
+            behaviour:AttachLuaBehavior({OnApplicationPause = function(self, paused) note("pause", paused) end})
+            behaviour:InitAllLuaFunction()
+            Host.SceneObject("camera"):AddComponent(Host.Camera))");
+        window = os::GameWindow();
+        ASSERT_NE(window, 0u);
+    }
+
+    Window window = 0;
+};
+
+TEST_F(GameWindowHookTest, TheRealWindowIsFoundHookedAndHeard) {
+    EXPECT_EQ(WindowsPlatform::GetProcessWnd(), window);
+    EXPECT_EQ(Eval<int64_t>("Host.Win32API.GetProcessWnd()"), static_cast<int64_t>(window));
+    EXPECT_THAT(startLog, Contains("[info] SetWindowLong succ!"));
+
+    SetState(window, IconicState);
+    RunUntil("#calls == 1");
+    SetState(window, NormalState);
+    RunUntil("#calls == 2");
+    Run(R"(eq(calls, {"pause true", "pause false"}))");
+
+    // The close of a window manager: WM_DELETE_WINDOW.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!Application::exitCode() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Frames();
+    }
+    EXPECT_EQ(Application::exitCode(), 0);
+    EXPECT_TRUE(WindowsPlatform::state().hasQuit);
+}
+
 TEST_F(WindowHookTest, WithoutAWindowOfItsOwnTheHookFails) {
     Make(None, 4711);
     WindowsPlatform::Start();

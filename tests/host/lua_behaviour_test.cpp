@@ -180,17 +180,72 @@ TEST_F(LuaBehaviourTest, HandlersCanBeRaisedByScripts) {
     Run(R"(
         local full = bound(Host.LuaFullBehaviour, "OnTriggerEnter2D OnJointBreak OnPlayerConnected Reset OnApplicationPause")
         full.sceneObject:SetActive(true)
-        full:OnTriggerEnter2D(full)
+        local collider = full.sceneObject:AddComponent(Host.BoxCollider2D)
+        full:OnTriggerEnter2D(collider)
         full:OnJointBreak(2.5)
         full:OnPlayerConnected("player")
         full:Reset()
         full:OnApplicationPause(true)
-        eq(calls, {"OnTriggerEnter2D " .. tostring(full) .. " 0.00", "OnJointBreak 2.5 0.00",
+        eq(calls, {"OnTriggerEnter2D " .. tostring(collider) .. " 0.00", "OnJointBreak 2.5 0.00",
                    "OnPlayerConnected  0.00", "Reset  0.00", "OnApplicationPause true 0.00"})
         local errant = bound(Host.LuaBehaviour, "")
         errant:AttachLuaBehavior({})
         errant:SetLuaCallback("OnEnable", function() error("from the script") end)
         fails("from the script", function() errant:OnEnable() end))");
+}
+
+// The handlers with an argument take what the engine gives them: a wrong one is an error that names the
+// handler, nil passes as nil, and so does a destroyed object.
+TEST_F(LuaBehaviourTest, HandlerArgumentsHaveTheirTypes) {
+    Run(R"(
+        local keys = "OnCollisionEnter OnCollisionExit2D OnTriggerStay OnTriggerExit2D OnJointBreak " ..
+                     "OnJointBreak2D OnParticleCollision"
+        full = bound(Host.LuaFullBehaviour, keys)
+        full.sceneObject:SetActive(true)
+        holder = Object("holder")
+        box, flat = holder:AddComponent(Host.BoxCollider), holder:AddComponent(Host.BoxCollider2D)
+        local cases = {
+            -- handler, what it takes, what it refuses
+            {"OnTriggerStay", box, flat},
+            {"OnTriggerExit2D", flat, box},
+            {"OnParticleCollision", holder, box},
+            {"OnJointBreak", 2.5, "x"},
+            {"OnCollisionEnter", nil, box},
+            {"OnCollisionExit2D", nil, flat},
+        }
+        for _, case in ipairs(cases) do
+            local handler, taken, refused = case[1], case[2], case[3]
+            calls, note = recorder()
+            full[handler](full, taken)
+            eq(calls, {handler .. " " .. (taken == nil and "" or tostring(taken)) .. " 0.00"})
+            fails(handler, function() full[handler](full, refused) end)
+            eq(#calls, 1)
+        end
+        fails("OnJointBreak", function() full:OnJointBreak(holder) end)
+        calls, note = recorder()
+        full:OnJointBreak2D("anything")
+        eq(calls, {"OnJointBreak2D anything 0.00"})
+        Host.EngineObject.DestroyImmediate(holder))");
+    Run(R"(
+        calls, note = recorder()
+        full:OnTriggerStay(box)
+        full:OnParticleCollision(holder)
+        eq(calls, {"OnTriggerStay  0.00", "OnParticleCollision  0.00"}))");
+}
+
+TEST_F(LuaBehaviourTest, AnIntervalOrLastTimeThatIsNoNumberIsNeverReached) {
+    Run(R"(
+        nan = 0 / 0
+        updating = bound(Host.LuaBehaviour, "Update LateUpdate")
+        updating.updateInterval, updating.lateUpdateInterval = nan, 0
+        updating.lastLateUpdateTime = nan
+        updating.sceneObject:SetActive(true))");
+    Frames(3);
+    Run(R"(
+        eq(calls, {})
+        updating.updateInterval = 0)");
+    Frames(1);
+    Run(R"(eq(calls, {"Update  " .. ("%.2f"):format(Host.Time.time)}))");
 }
 
 }  // namespace

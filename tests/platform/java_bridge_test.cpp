@@ -133,7 +133,7 @@ TEST_F(JavaBridgeTest, CallsInByIdAndByName) {
     Run(R"(
         calls, note = recorder()
         function OnPay(arg) note("pay", type(arg) == "table" and arg.n or arg) end
-        local _, id = call("same", "(I)I", function(...) note("id", ...) end)
+        _, id = call("same", "(I)I", function(...) note("id", ...) end)
         local G = Host.GlobalObject
         G.CallLuaFunction('{"func_id": ' .. id .. ', "args": "hello"}')
         G.CallLuaFunction('{"func_id": ' .. id .. ', "args": null}')
@@ -145,6 +145,24 @@ TEST_F(JavaBridgeTest, CallsInByIdAndByName) {
         fails("func_id", G.CallLuaFunction, '{"args": null}')
         fails("", G.CallLuaFunction, 'not json')
         eq(calls, {"id hello", "id", "pay ok", "pay 1", "id 5"}))");
+
+    // What finds no function does nothing, whatever "args" holds or lacks; a function found without it is
+    // the error, by every entry.
+    TakeLog();
+    Run(R"(
+        calls, note = recorder()
+        local G, U = Host.GlobalObject, Host.GameUtil
+        for _, enter in ipairs({G.CallLuaFunction, U.JavaCallLuaFunction}) do
+            enter('{"func_id": 999999}')
+            enter('{"func_id": 999999, "args": [1, {"deep": null}]}')
+            fails('"args"', enter, '{"func_id": ' .. id .. '}')
+        end
+        for _, enter in ipairs({G.CallLuaGlobalFunction, U.JavaCallLuaGlobalFunction}) do
+            enter('{"func_name": "NoSuch"}')
+            fails('"args"', enter, '{"func_name": "OnPay"}')
+        end
+        eq(calls, {}))");
+    EXPECT_THAT(TakeLog(), IsEmpty());
 }
 
 TEST_F(JavaBridgeTest, StartUpFetchesTheLaunchParameterFromTheActivity) {

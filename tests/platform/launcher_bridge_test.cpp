@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "os/library.h"
+#include "os/window_messages.h"
 #include "support/host_test.h"
 #include "support/x_server.h"
 
@@ -92,6 +93,26 @@ TEST_F(LauncherBridgeTest, ASignInThatSucceedsEnablesAndFocusesTheGamesWindow) {
             << answer << ": was disabled";
     }
     EXPECT_THAT(calls(), HasSubstr("sign in " + std::to_string(game) + ";"));
+    XCloseDisplay(display);
+}
+
+TEST_F(LauncherBridgeTest, TheSignInGetsAndFocusesTheGamesOwnWindow) {
+    XServer::Start();
+    options.headless = false;
+    StartGame();
+    const os::WindowHandle game = os::GameWindow();
+    ASSERT_NE(game, 0u);
+    Display* display = XOpenDisplay(nullptr);
+    XSetInputFocus(display, DefaultRootWindow(display), RevertToParent, CurrentTime);
+    XSync(display, False);
+    LoadStandIn();
+    answerSignIn(2);
+    EXPECT_EQ(Eval<int>("Host.QH360SDKHelper.UserAuthentic()"), 2);
+    EXPECT_THAT(calls(), HasSubstr("sign in " + std::to_string(game) + ";"));
+    Window focused = None;
+    int revert = 0;
+    XGetInputFocus(display, &focused, &revert);
+    EXPECT_EQ(focused, game);
     XCloseDisplay(display);
 }
 

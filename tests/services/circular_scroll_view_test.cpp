@@ -368,6 +368,51 @@ TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
         fails("no group 1", function() list:OnClickExpand(1) end))");
 }
 
+// Scripts may change m_Row after a display. What lays out lines then refuses it before it changes anything,
+// whether a script calls it or a tap reaches it; the error of a tap is logged and the game goes on.
+TEST_F(ScrollListTest, ARowCountChangedAfterADisplayIsRefusedByEveryLayout) {
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 200, 700)
+        local header = image("Button", content, {0, 0, 100, 50})
+        header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+        list.m_IsExpand = true
+        list:Init(onFill)
+        list:ShowList("3|2"))");
+    for (const char* rows : {"0", "-1"}) {
+        SCOPED_TRACE(rows);
+        Run(std::string("list.m_Row = ") + rows + R"(
+            fails("m_Row must be 1 or more, not )" +
+            rows + R"(", function() list:OnClickExpand(1) end)
+            fails("m_Row must be 1 or more", function() list:OnClickExpand(cell("0")) end)
+            eq({list:IsGroupOpen(1), list.contentSize.y}, {true, 670}))");
+        Click({150, 100 + 700 - 30});  // the first header
+        EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("m_Row must be 1 or more")));
+        Run("eq({list:IsGroupOpen(1), list.contentSize.y}, {true, 670})");
+    }
+    Run(R"(
+        list.m_Row = 1
+        list:OnClickExpand(1)
+        eq(list:IsGroupOpen(1), false)
+        Host.EngineObject.DestroyImmediate(list.sceneObject))");
+
+    Run(R"(
+        makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
+        tips = node("tips", content, {0, 0, 330, 60})
+        list.m_ExpandTips, list.m_TipsSpacing = tips, 5
+        clicks, onClick = named()
+        list:Init(onFill, onClick)
+        list:ShowList(9)
+        list.m_Row = 0
+        fails("m_Row must be 1 or more, not 0", function() list:OnClickCell(cell("3")) end))");
+    Click({100 + 50, 100 + 700 - 110 - 50});  // cell 4
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("m_Row must be 1 or more")));
+    Run(R"(
+        eq({tips.activeSelf, list.m_IsExpand, clicks}, {false, false, {}})
+        list.m_Row = 3
+        list:OnClickCell(cell("3"))
+        eq({tips.activeSelf, clicks}, {true, {"3 4"}}))");
+}
+
 TEST_F(ScrollListTest, AFillFunctionMayShowTheListAgainOrDestroyIt) {
     Run(R"(
         makeList("UICircularScrollView", true, 1, 100, 500)

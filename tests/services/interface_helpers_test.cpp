@@ -1,3 +1,6 @@
+#include "base/regex.h"
+#include "engine/ui/text_layout.h"
+#include "services/hyperlink_text.h"
 #include "support/interface_test.h"
 
 namespace corvane {
@@ -41,6 +44,55 @@ TEST_F(HyperlinkTest, LinksAreColouredAndCountFourVerticesPerDrawnCharacter) {
         eq(link.m_OutputText, "éé<color=blue>ü</color><a href=a b>c</a>")
         eq({#link.m_HrefInfos, link.m_HrefInfos[1].startIndex, link.m_HrefInfos[1].endIndex}, {1, 56, 59})
         eq(link.vertexCount, 4 * 40))");
+}
+
+TEST_F(HyperlinkTest, LinksAreFoundAsTheLinkPatternFindsThem) {
+    // The pattern that defines a link, searched the general way, against the component's own scan.
+    const Regex pattern(R"(<a href=([^>\s]+)>(.*?)(</a>))", Regex::kSingleLine);
+    const auto expected = [&](const std::string& text) {
+        std::string drawn;
+        std::vector<std::string> links;
+        size_t position = 0;
+        for (const Regex::Match& match : pattern.FindAll(text)) {
+            const size_t start = match[0].data() - text.data();
+            drawn += text.substr(position, start - position) + "<color=blue>";
+            const size_t before = Utf8Length(drawn);
+            links.push_back(std::string(match[1]) + " " + std::to_string(before * 4) + " " +
+                            std::to_string((before + Utf8Length(match[2])) * 4 - 1));
+            drawn += std::string(match[2]) + "</color>";
+            position = start + match[0].size();
+        }
+        return std::pair(drawn + text.substr(position), links);
+    };
+    auto& link = *static_cast<HyperlinkText*>(Run("return link").AsObject());
+    const std::string unclosed = "<a href=x>a<a href=y>b<a href=<a href=z>c";
+    for (const std::string& text : {
+             std::string("plain"),
+             std::string("<a href=x>one</a> and <a href=y>two</a>"),
+             std::string("<a href=x><a href=y>inner</a></a>"),  // The first tag takes the first end.
+             std::string("<a href=a<a href=b>t</a>"),           // A target runs up to ">".
+             std::string("<a href=>x</a><a href=a\tb>y</a><a href=a\nb>z</a>"),
+             std::string("<a href=a\u00A0b>nbsp</a><a href=a\u3000b>ideographic</a><a href=a\u180Eb>m</a>"),
+             std::string("<a href=a\u0085b>next line</a><a href=\u00E9t\u00E9>caf\u00E9</a>"),
+             std::string("<a href=x>line\nbreak</a>"),
+             std::string("<a href=x>bad \xFF byte</a><a href=y>good</a>"),  // No link reaches over it.
+             std::string("<a href=x\xC3>t</a><a href=\xEF\xBF\xBD>replacement</a>"),
+             std::string("\xE2<a href=x>after a cut sequence</a>\xED\xA0\x80"),
+             std::string("<a href=x>never closed <A HREF=y>upper</A> <a href=z>closed</a>"),
+             unclosed + "</a>" + unclosed,
+             unclosed,
+             std::string("<a href=<a href=<a href=<a href=x>y</a>"),
+             std::string("<a href=x>y</a"),
+         }) {
+        const auto [drawn, links] = expected(text);
+        EXPECT_EQ(link.GetOutputText(text), drawn) << text;
+        std::vector<std::string> found;
+        for (const auto& info : link.hrefInfos()) {
+            found.push_back(info->name + " " + std::to_string(info->startIndex) + " " +
+                            std::to_string(info->endIndex));
+        }
+        EXPECT_EQ(found, links) << text;
+    }
 }
 
 TEST_F(HyperlinkTest, AClickOnEitherLineOfAWrappedLinkRaisesItOnce) {

@@ -1,4 +1,13 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "base/files.h"
+#include "base/text.h"
+#include "services/user_default.h"
 #include "support/host_test.h"
 
 namespace corvane {
@@ -171,6 +180,187 @@ TEST_F(StoresTest, DamagedOrForeignFilesGiveAnEmptyStoreThatSaveReplaces) {
         end)
     )");
     EXPECT_THAT(TakeLog(), ElementsAre("[info] failed to get root 'userDefaultRoot'"));
+}
+
+/// A file that xmllint takes for well-formed XML.
+bool WellFormed(const std::string& path) {
+    const CommandResult result = Shell("xmllint --noout '" + path + "'");
+    EXPECT_THAT(result.output, IsEmpty()) << path;
+    return result.exitCode == 0;
+}
+
+std::string Nested(size_t depth, const std::string& inner = "") {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += "<n>";
+    text += inner;
+    for (size_t i = 0; i < depth; ++i) text += "</n>";
+    return text;
+}
+
+/// `text` in UTF-16 with a byte-order mark.
+std::string Utf16(bool little, std::string_view text) {
+    std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+    for (const char16_t unit : ToUtf16(text)) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+TEST_F(StoresTest, WhatIsNotWellFormedIsAParseErrorAndSaveWritesWellFormedXml) {
+    const std::string root = "<userDefaultRoot>";
+    const std::string end = "</userDefaultRoot>";
+    const std::string cases[] = {
+        root + end + "<x/>",
+        "<userDefaultRoot a='1' a='2'/>",
+        root + "<k>bell\x01</k>" + end,
+        root + "<k>&#1;</k>" + end,
+        root + "<k>&#x0;</k>" + end,
+        root + "<k>caf\xE9</k>" + end,
+        root + "<k>\xED\xA0\x80</k>" + end,
+        root + "<1k>v</1k>" + end,
+        root + "<k>fish & chips</k>" + end,
+        root + "<k>&nbsp;</k>" + end,
+        root + "<k>]]></k>" + end,
+        root + "<k a='<'/>" + end,
+        root + "<k a='1'b='2'/>" + end,
+        root + "<!-- a -- b -->" + end,
+        root + "text" + end + "tail",
+        " <?xml version='1.0'?>" + root + end,
+        root + "<k>v</K>" + end,
+        root + Nested(200'000) + end,
+        "<?xml version='1.0' encoding='UTF-16'?>" + root + end,
+        Utf16(true, "<userDefaultRoot>") + std::string("\x00\xD8", 2) + Utf16(true, "</userDefaultRoot>"),
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content.substr(0, 80));
+        WriteData("user.xml", content);
+        EXPECT_NE(Shell("xmllint --noout " + data / "user.xml").exitCode, 0) << "xmllint takes it";
+        Run(R"(
+            local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+            eq(store:GetAllKeyValues(), "{}")
+            store:SetStringForKey("after", "it")
+            store:Save())");
+        EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("[error] parse xml error:")));
+        EXPECT_TRUE(WellFormed(data / "user.xml"));
+        EXPECT_FALSE(UserDefault::CreateFromContent(content));
+        EXPECT_THAT(TakeLog(), ElementsAre(StartsWith("[error] parse xml error:")));
+    }
+
+    // Nesting beyond the bound is refused even where XML allows it.
+    WriteData("user.xml", root + Nested(32) + end);
+    Run(R"(eq(UserDefault.CreateFromFilePath(data .. "/user.xml"):GetAllKeyValues(), "{}"))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre("[error] parse xml error:elements nested deeper than 32 levels, line 1, "
+                            "column 111"));
+}
+
+TEST_F(StoresTest, WellFormedFilesAreKeptWhateverTheyHold) {
+    const std::string content =
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8' standalone='yes'?>\n"
+        "<!-- settings --><?editor keep?>\n"
+        "<!DOCTYPE userDefaultRoot [<!ELEMENT userDefaultRoot ANY> <!-- ']' -->]>\n"
+        "<userDefaultRoot version=\"2\">\n"
+        "  <fish>&#x9B5A; &amp; &lt;chips&gt;</fish>\n"
+        "  <code><![CDATA[a < b && c]]></code>\n"
+        "  <deep>" +
+        Nested(30, "bottom") +
+        "</deep>\n"
+        "</userDefaultRoot>\n<!-- after -->\n";
+    WriteData("user.xml", content);
+    ASSERT_TRUE(WellFormed(data / "user.xml"));
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        eq({store:GetStringForKey("fish"), store:GetStringForKey("code")}, {"魚 & <chips>", "a < b && c"})
+        store:SetStringForKey("new", "one")
+        store:Save())");
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_TRUE(WellFormed(data / "user.xml"));
+    const std::string saved = ReadFile(data / "user.xml");
+    EXPECT_THAT(saved, HasSubstr("<n>bottom</n>"));
+    EXPECT_THAT(saved, HasSubstr("<new>one</new>"));
+    // The indentation of the deepest elements is what the file grows by.
+    EXPECT_LT(saved.size(), 20 * content.size());
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        eq({store:GetStringForKey("fish"), store:GetStringForKey("new")}, {"魚 & <chips>", "one"}))");
+}
+
+TEST_F(StoresTest, FilesInUtf16AreReadAndSavedInUtf8) {
+    for (const bool little : {true, false}) {
+        WriteData("user.xml", Utf16(little,
+                                    "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                    "<userDefaultRoot><fish>\u9B5A \U0001F41F</fish></userDefaultRoot>"));
+        ASSERT_TRUE(WellFormed(data / "user.xml"));
+        Run(R"(
+            local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+            eq(store:GetStringForKey("fish"), "魚 🐟")
+            store:Save())");
+        EXPECT_THAT(TakeLog(), IsEmpty());
+        EXPECT_TRUE(WellFormed(data / "user.xml"));
+        EXPECT_THAT(ReadFile(data / "user.xml"), HasSubstr("<fish>\u9B5A \U0001F41F</fish>"));
+    }
+}
+
+TEST_F(StoresTest, ValuesRoundTripExactly) {
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        values = {"a\rb", "c\r\nd", "\r", " \t\n ", "e\n\rf"}
+        for i, value in ipairs(values) do store:SetStringForKey("k" .. i, value) end
+        store:Save()
+        local again = UserDefault.CreateFromFilePath(data .. "/user.xml")
+        for i, value in ipairs(values) do eq(again:GetStringForKey("k" .. i), value) end)");
+    EXPECT_TRUE(WellFormed(data / "user.xml"));
+    EXPECT_THAT(ReadFile(data / "user.xml"), HasSubstr("<k1>a&#13;b</k1>"));
+}
+
+TEST_F(StoresTest, SaveWritesThroughLinksAndLeavesNoTemporaryFiles) {
+    // What a writer that was killed before its rename leaves, and what one that still runs has in hand.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    ASSERT_NE(kill(child, 0), 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(getppid());
+    for (const std::string& name :
+         {".user.xml.new-" + dead + "-1", ".new-" + dead + "-2", ".user.xml.new-" + alive + "-3",
+          ".other.xml.new-" + dead + "-4", ".user.xml.new-" + dead + "-x"}) {
+        WriteData(name, "half");
+    }
+    Run(R"(UserDefault.CreateFromFilePath(data .. "/user.xml"))");
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    };
+    EXPECT_THAT(listing(), testing::UnorderedElementsAre(".other.xml.new-" + dead + "-4",
+                                                         ".user.xml.new-" + alive + "-3",
+                                                         ".user.xml.new-" + dead + "-x"));
+
+    // Links, one relative and one absolute, to a file that exists and to one that does not yet.
+    std::filesystem::remove_all(data.path());
+    std::filesystem::create_directories(data / "real");
+    WriteData("real/user.xml", "<userDefaultRoot><old>1</old></userDefaultRoot>");
+    chmod((data / "real/user.xml").c_str(), 0640);
+    std::filesystem::create_symlink("real/user.xml", data / "link.xml");
+    std::filesystem::create_symlink(data / "link.xml", data / "chain.xml");
+    std::filesystem::create_symlink("real/later.xml", data / "dangling.xml");
+    Run(R"(
+        local store = UserDefault.CreateFromFilePath(data .. "/chain.xml")
+        eq(store:GetStringForKey("old"), "1")
+        store:SetStringForKey("new", "2")
+        store:Save()
+        UserDefault.CreateFromFilePath(data .. "/dangling.xml"):Save())");
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "chain.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "link.xml"));
+    EXPECT_TRUE(std::filesystem::is_symlink(data / "dangling.xml"));
+    EXPECT_THAT(ReadFile(data / "real/user.xml"), HasSubstr("<new>2</new>"));
+    EXPECT_EQ(std::filesystem::status(data / "real/user.xml").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+    EXPECT_THAT(ReadFile(data / "real/later.xml"), HasSubstr("<userDefaultRoot />"));
+    EXPECT_THAT(listing(), ElementsAre("chain.xml", "dangling.xml", "link.xml", "real"));
 }
 
 TEST_F(StoresTest, KeysAndValuesThatXmlCannotCarryAreRefused) {

@@ -135,6 +135,35 @@ TEST_P(TouchPassTest, ASubmitFromTheKeyboardPassesNothing) {
     Run(R"(eq(submits, {"Submit"}); eq(clicks, 0))");
 }
 
+// Two overlays that each lie below the other: `upper` is in front of `lower`, but a child of `upper` sorts
+// behind `lower`, so `lower` passes to it, which climbs back to `upper`. Each event still reaches each
+// object once.
+TEST_P(TouchPassTest, OverlaysBelowEachOtherGetEachEventOnce) {
+    Run(R"(
+        Host.EngineObject.DestroyImmediate(overlay)
+        Host.EngineObject.DestroyImmediate(button)
+        lower = image("lower", nil, {0, 0, 1280, 720})
+        lower:AddComponent(Pass)
+        upper = image("upper", nil, {0, 0, 1280, 720})
+        upper:AddComponent(Pass)
+        local child = image("child", upper, {0, 0, 1280, 720})
+        local own = child:AddComponent(Host.Canvas)
+        own.overrideSorting, own.sortingOrder = true, -1
+        child:AddComponent(Host.GraphicRaycaster)
+        kinds = {"PointerDown", "PointerUp", "PointerClick", "Submit", "Deselect"}
+        upperSeen = watch(upper, unpack(kinds))
+        lowerSeen = watch(lower, unpack(kinds)))");
+    // A press with a submit in its frame, over a selection that it ends: the deselect carries pointer data.
+    // The key submits to the selection first; then each overlay's press submits to the hit, and the
+    // overlays' triggers run after their passes.
+    Run("Host.EventSystem.current:SetSelectedGameObject(lower)");
+    Input::Push({.kind = InputEvent::Kind::KeyDown, .key = "return"});
+    Click({150, 150});
+    Run(R"(
+        eq(lowerSeen, {"Submit", "Deselect", "Submit", "Submit", "PointerDown", "PointerUp", "PointerClick"})
+        eq(upperSeen, {"Deselect", "Submit", "Submit", "PointerDown", "PointerUp", "PointerClick"}))");
+}
+
 INSTANTIATE_TEST_SUITE_P(Twins, TouchPassTest, testing::Values("UITouchPass", "UITouchPassFilter"));
 
 }  // namespace

@@ -16,7 +16,8 @@ struct ColliderShape {
     Kind kind = Kind::None;
     Vector3 center{};
     Vector3 size{};  ///< Of a box; a sphere keeps its radius in x.
-    const Mesh* mesh = nullptr;
+    /// Held: a shape built from it is kept, and a new mesh must not come to the same address unnoticed.
+    Ref<const Mesh> mesh;
     unsigned meshVersion = 0;
 
     bool operator==(const ColliderShape&) const = default;

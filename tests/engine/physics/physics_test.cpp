@@ -81,6 +81,22 @@ TEST_F(PhysicsTest, RaysAndBoxesHitTheNearestColliderOnTheirLayers) {
         eq(info.collider == wall, true)
         near(info.distance, 20)
         mesh.vertices = {Vector3(5, -1, 0), Vector3(6, -1, 0), Vector3(5, 1, 0)}
+        eq(Physics.Raycast(ray, 100, -1), false)
+
+        -- A new mesh in place of one that nothing else holds is a new shape, though the allocator may give
+        -- it the old one's place and it has had as many changes.
+        local function triangle(x)
+            local made = Host.Mesh()
+            made.vertices = {Vector3(x - 1, -1, 0), Vector3(x + 1, -1, 0), Vector3(x, 1, 0)}
+            made.triangles = {0, 1, 2}
+            return made
+        end
+        wall.sharedMesh = triangle(0)
+        eq(Physics.Raycast(ray, 100, -1), true)
+        wall.sharedMesh = nil
+        collectgarbage()
+        collectgarbage()
+        wall.sharedMesh = triangle(5)
         eq(Physics.Raycast(ray, 100, -1), false))");
 }
 
