@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/core.h>
@@ -27,6 +28,7 @@
 #include "base/log.h"
 #include "content/file_util.h"
 #include "engine/scene/frame_loop.h"
+#include "engine/scene/scene_object.h"
 #include "host/lua_env_util.h"
 #include "script/script_env.h"
 #include "script/type_info.h"
@@ -355,6 +357,12 @@ private:
                                                          "'walk/sub/b.bytes'",
                                                          "'a b'",
                                                          "'%s%d%n'",
+                                                         "'walk/fifo'",
+                                                         "'walk/link'",
+                                                         "'walk/linked/b.bytes'",
+                                                         "'walk/loop'",
+                                                         "'walk/folder.txt'",
+                                                         "'walk/walk.txt'",
                                                          "'\\0\\255'",
                                                          "'\\xe5\\x90\\x8d'",
                                                          "string.rep('x', 5000)",
@@ -397,7 +405,11 @@ private:
             case Shape::Kind::Object:
                 if (!type) return Pick("any");
                 return Pick(type->name);
-            case Shape::Kind::Type: return fmt::format("W.T({})", Quote(SomeType(all_)->name));
+            case Shape::Kind::Type: {
+                const TypeInfo* chosen = SomeType(all_);
+                if (kLeftOutComponents.contains(chosen->name)) chosen = &TypeOf<SceneObject>();
+                return fmt::format("W.T({})", Quote(chosen->name));
+            }
             case Shape::Kind::Function:
                 return random_.Chance(80) ? fmt::format("W.fn({})", random_.Pick()) : "function() end";
             case Shape::Kind::Table:
@@ -536,6 +548,23 @@ void Watch(std::atomic<bool>& done, int seconds) {
     }
 }
 
+/// What a data folder may hold besides plain files, under the names that the string pool uses: a pipe
+/// with no writer, links to a file, to a folder and to themselves, a folder where a file is expected.
+void MakeOddFiles(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "sub");
+    for (const char* name : {"walk.txt", "a.json", "sub/b.bytes"}) {
+        if (FILE* file = std::fopen((folder / name).c_str(), "w")) {
+            std::fputs("{\"walk\": [1, 2, 3]}", file);
+            std::fclose(file);
+        }
+    }
+    (void)!mkfifo((folder / "fifo").c_str(), 0600);
+    (void)!symlink("walk.txt", (folder / "link").c_str());
+    (void)!symlink("sub", (folder / "linked").c_str());
+    (void)!symlink("loop", (folder / "loop").c_str());
+    std::filesystem::create_directories(folder / "folder.txt");
+}
+
 int Main(int argc, char** argv) {
     uint64_t steps = 0;
     double seconds = 0;
@@ -580,6 +609,7 @@ int Main(int argc, char** argv) {
     std::filesystem::create_directories(sandbox / "package");
     std::filesystem::create_directories(sandbox / "data");
     std::filesystem::current_path(sandbox / "data");
+    MakeOddFiles(sandbox / "data" / "walk");
 
     std::atomic<bool> done{false};
     std::thread watchdog(Watch, std::ref(done), 60);
@@ -624,7 +654,8 @@ int Main(int argc, char** argv) {
                         FrameLoop::RunFrame(Game::kHeadlessFrameTime);
                     continue;
                 }
-                ScriptEnv* env = ScriptEnv::Current();
+                // A step may replace the environment; this one stays open until the step ends.
+                const Ref<ScriptEnv> env(ScriptEnv::Current());
                 if (!env) {
                     fmt::print(stderr, "walk: the Lua environment is gone\n");
                     SayWhere();
