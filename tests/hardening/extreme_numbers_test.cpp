@@ -32,6 +32,15 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
            eq(mesh.subMeshCount, 1)
            mesh.subMeshCount = 3
            eq(mesh.subMeshCount, 3))",
+        // A perspective of no shape projects as a square one.
+        R"(local camera = Host.SceneObject("eye"):AddComponent(Host.Camera)
+           camera.aspect = 1
+           local corner = Host.Vector3(1, 1, 5)
+           local square = camera.projectionMatrix:MultiplyPoint(corner)
+           for _, aspect in ipairs({0, 0/0, math.huge}) do
+               camera.aspect = aspect
+               near(camera.projectionMatrix:MultiplyPoint(corner), square)
+           end)",
     };
     for (const char* code : cases) {
         SCOPED_TRACE(code);

@@ -591,6 +591,8 @@ int Main(int argc, char** argv) {
 #ifdef __SANITIZE_ADDRESS__
     // The sanitizers report the fault themselves, and then say where the walk was.
     __sanitizer_set_death_callback(SayWhere);
+    // An assertion or a trap is left to the program by the sanitizers.
+    for (const int signal : {SIGABRT, SIGILL}) std::signal(signal, OnFatalSignal);
     // GCC's undefined-behaviour runtime is a library of its own, with a death callback of its own.
     if (void* ubsan = dlopen("libubsan.so.1", RTLD_NOW | RTLD_NOLOAD)) {
         using SetCallback = void (*)(void (*)());

@@ -128,7 +128,10 @@ Matrix4x4 Camera::projectionMatrix() const {
         const float height = orthographicSize, width = orthographicSize * aspect();
         return glm::ortho(-width, width, -height, height, nearClipPlane, far);
     }
-    return glm::perspective(std::clamp(fieldOfView, 1e-5f, 179.0f) * kDegreesToRadians, aspect(), near, far);
+    // An aspect that a zero viewport or a script made 0 or NaN has no shape: it projects as a square.
+    float shape = aspect();
+    if (!std::isfinite(shape) || std::abs(shape) <= std::numeric_limits<float>::epsilon()) shape = 1;
+    return glm::perspective(std::clamp(fieldOfView, 1e-5f, 179.0f) * kDegreesToRadians, shape, near, far);
 }
 
 Matrix4x4 Camera::CalculateObliqueMatrix(Vector4 clipPlane) const {
