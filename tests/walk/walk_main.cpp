@@ -59,6 +59,9 @@ const std::set<std::string> kLeftOut = {
     "SoftRestart.vmRestart",
 };
 
+// The types whose members reach the network: every string they get is a URL of the walk's own server.
+const std::set<std::string> kNetwork = {"HttpUtil", "DownloadHandler", "HttpDownloadHandler", "WebRequest"};
+
 // Components that start the game afresh in a new environment when they wake.
 const std::set<std::string> kLeftOutComponents = {"Launch"};
 
@@ -235,6 +238,7 @@ private:
             statics ? (random_.Chance(40) ? constructors_ : statics_) : methods_;
         if (from.empty()) return "";
         const Member* member = &SomeMember(from);
+        network_ = kNetwork.contains(member->type->name);
         const Overload& overload = random_.Of(member->method->overloads);
         std::vector<std::string> arguments;
         size_t first = 0;
@@ -271,6 +275,7 @@ private:
 
     std::string Property() {
         const Member& member = SomeMember(properties_);
+        network_ = kNetwork.contains(member.type->name);
         const std::string owner = member.isStatic      ? fmt::format("W.T({})", Quote(member.type->name))
                                   : random_.Chance(90) ? Pick(member.type->name)
                                                        : Hostile();
@@ -320,6 +325,11 @@ private:
             "coroutine.create(function() end)",
             "string.rep('walk', 4000)",
         };
+        // A member that reaches the network gets no host name but the walk's own.
+        if (network_) {
+            const std::string& value = random_.Of(kValues);
+            return value.find('\'') == std::string::npos ? value : Url();
+        }
         if (random_.Chance(50)) return Pick("any");
         return random_.Of(kValues);
     }
@@ -347,7 +357,13 @@ private:
         return random_.Of(kValues);
     }
 
+    std::string Url() {
+        static const std::vector<std::string> kPaths = {"/a", "/b.json", "/404", "/500", "/walk.txt"};
+        return Quote(server_ + random_.Of(kPaths));
+    }
+
     std::string String() {
+        if (network_) return Url();
         // No absolute or climbing paths: file members stay inside the sandbox, and URLs name only the walk's
         // own server.
         static const std::vector<std::string> kValues = {"''",
@@ -381,8 +397,7 @@ private:
                                                          "'.'",
                                                          "'walk/'",
                                                          "'name with\\nnewline'"};
-        if (random_.Chance(8))
-            return Quote(server_ + random_.Of(std::vector<std::string>{"/a", "/b.json", "/404", "/500"}));
+        if (random_.Chance(8)) return Url();
         if (random_.Chance(35)) return Pick("string");
         return random_.Of(kValues);
     }
@@ -438,7 +453,7 @@ private:
         switch (random_.Below(6)) {
             case 0: return Number();
             case 1: return String();
-            case 2: return Pick("any");
+            case 2: return network_ ? Url() : Pick("any");
             case 3: return Pick(SomeType(all_)->name);
             case 4: return fmt::format("W.fn({})", random_.Pick());
             default: return "{}";
@@ -450,6 +465,7 @@ private:
     std::vector<const TypeInfo*> all_, components_, focus_, focusComponents_;
     std::vector<Member> constructors_, statics_, methods_, properties_;
     int made_ = 0;
+    bool network_ = false;  ///< The arguments being made are for a member that reaches the network.
 };
 
 /// A plain HTTP server on loopback for the members that reach the network: one thread, one short answer
