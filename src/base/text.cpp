@@ -22,6 +22,19 @@ char32_t TakeCharacter(std::string_view& utf8) {
     return character;
 }
 
+std::optional<char32_t> TakeValidCharacter(std::string_view& utf8) {
+    const bool replacement = utf8.starts_with("\xEF\xBF\xBD");
+    const char32_t character = TakeCharacter(utf8);
+    if (character == kReplacementCharacter && !replacement) return std::nullopt;
+    return character;
+}
+
+bool IsUnicodeSpace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || c == 0x180E ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
 void AppendCharacter(std::string& utf8, char32_t character) {
     const int trailing = character < 0x80 ? 0 : character < 0x800 ? 1 : character < 0x10000 ? 2 : 3;
     constexpr unsigned char kLead[] = {0x00, 0xC0, 0xE0, 0xF0};

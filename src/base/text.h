@@ -19,6 +19,11 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 /// Takes one character off the front of `utf8`, which must not be empty. An invalid sequence gives U+FFFD.
 char32_t TakeCharacter(std::string_view& utf8);
+/// Takes one character off the front of `utf8`, which must not be empty; none for a sequence that is no
+/// UTF-8 (a U+FFFD that is really there is a character).
+std::optional<char32_t> TakeValidCharacter(std::string_view& utf8);
+/// White space in the Unicode sense, line breaks included: what `\s` matches in a Unicode pattern.
+bool IsUnicodeSpace(char32_t character);
 void AppendCharacter(std::string& utf8, char32_t character);
 size_t CountCharacters(std::string_view utf8);
 

@@ -178,14 +178,69 @@ std::vector<std::string> AssetBundleUtil::FilterAssetPaths(const OptionalString&
     return paths;
 }
 
+namespace {
+
+/// The runs of a manifest text that the pattern "(?<=\s- )Assets/[\s\S]+?\..{0,16}(?=\n)" matches, read
+/// as Unicode, left to right and without overlap. A run begins with "Assets/" after white space and "- ",
+/// and ends at the line break after the first dot at least one character on whose line then holds at most
+/// 16 more characters; no run holds a byte that is no UTF-8. Each character is looked at a fixed number of
+/// times, so a text full of unfinished entries costs its length and not its length squared.
+std::vector<std::string_view> ListedRuns(std::string_view text) {
+    constexpr size_t kNone = std::string_view::npos;
+    constexpr std::string_view kStart = "Assets/";
+    struct Character {
+        size_t at;  // Byte offset.
+        char32_t value;
+        bool valid;
+    };
+    std::vector<Character> characters;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t at = text.size() - rest.size();
+        const auto character = TakeValidCharacter(rest);
+        characters.push_back({at, character.value_or(0), character.has_value()});
+    }
+    const size_t count = characters.size();
+    // From the end: the first line break or invalid byte, the first invalid byte and the first dot that
+    // can end a run, each at or after an index.
+    std::vector<size_t> lineEnd(count + 1, kNone), invalid(count + 1, kNone), runEnd(count + 1, kNone);
+    for (size_t i = count; i-- > 0;) {
+        const Character& c = characters[i];
+        lineEnd[i] = !c.valid || c.value == '\n' ? i : lineEnd[i + 1];
+        invalid[i] = c.valid ? invalid[i + 1] : i;
+        const size_t end = lineEnd[i + 1];
+        const bool endsRun =
+            c.valid && c.value == '.' && end != kNone && characters[end].valid && end - (i + 1) <= 16;
+        runEnd[i] = endsRun ? i : runEnd[i + 1];
+    }
+    std::vector<std::string_view> runs;
+    for (size_t i = 3; i + kStart.size() < count; ++i) {
+        const auto is = [&](size_t at, char32_t value) {
+            return characters[at].valid && characters[at].value == value;
+        };
+        bool start = is(i - 2, '-') && is(i - 1, ' ') && characters[i - 3].valid &&
+                     IsUnicodeSpace(characters[i - 3].value);
+        for (size_t k = 0; start && k < kStart.size(); ++k)
+            start = is(i + k, static_cast<char32_t>(kStart[k]));
+        if (!start) continue;
+        const size_t dot = runEnd[i + kStart.size() + 1];
+        if (dot == kNone) break;  // No later start can find one either.
+        if (invalid[i] < dot) continue;
+        const size_t end = lineEnd[dot + 1];
+        runs.push_back(text.substr(characters[i].at, characters[end].at - characters[i].at));
+        i = end - 1;
+    }
+    return runs;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::string>> AssetBundleUtil::GetBundlePathsFromManifestString(
     const OptionalString& manifestContent) {
     if (!manifestContent) return std::nullopt;
-    static const Regex listed(R"((?<=\s- )Assets/[\s\S]+?\..{0,16}(?=\n))");
     std::vector<std::string> paths;
     paths.reserve(20);
-    for (const Regex::Match& match : listed.FindAll(*manifestContent)) {
-        paths.push_back(ReplaceAll(Trim(match.front()), "\n ", ""));
+    for (const std::string_view run : ListedRuns(*manifestContent)) {
+        paths.push_back(ReplaceAll(Trim(run), "\n ", ""));
     }
     return paths;
 }

@@ -3,11 +3,17 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "base/log.h"
+#include "base/scope_exit.h"
 #include "content/file_util.h"
 #include "content/package_input_stream.h"
 
@@ -30,14 +36,172 @@ int64_t SizeOrMissing(const std::string& path) {
     return IsRegularFile(CheckedPath(path)) ? static_cast<int64_t>(fs::file_size(path)) : -1;
 }
 
-/// Moves without replacing what is at the destination, in one step.
+Outcome Attempt(const std::function<void()>& action) {
+    try {
+        action();
+        return {true, ""};
+    } catch (const std::exception& error) {
+        return Failure(error.what());
+    }
+}
+
+std::string Beside(const std::string& target, const char* kind) {
+    static std::atomic<unsigned> serial;
+    return JoinPath(ParentPath(target), fmt::format(".{}-{}-{}", kind, getpid(), ++serial));
+}
+
+/// Puts a finished file or folder at `target`, replacing what is there only when `replace` is set.
+void Place(const std::string& finished, const std::string& target, bool replace) {
+    if (replace) {
+        if (rename(finished.c_str(), target.c_str()) != 0) throw SystemError("cannot replace " + target);
+        return;
+    }
+    if (renameat2(AT_FDCWD, finished.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+    // Some file systems cannot promise it. A hard link can, for a file; for a folder a look first has to do.
+    if (errno == EINVAL) {
+        if (link(finished.c_str(), target.c_str()) == 0) {
+            unlink(finished.c_str());
+            return;
+        }
+        if (errno == EPERM && access(target.c_str(), F_OK) != 0 &&
+            rename(finished.c_str(), target.c_str()) == 0)
+            return;
+    }
+    throw SystemError("cannot put the copy at " + target);
+}
+
+/// A new name lasts only once its folder is on the disk.
+void SyncFolderOf(const std::string& path, const std::string& shown) {
+    const std::string parent = ParentPath(path);
+    const int folder = open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && fsync(folder) == 0;
+    if (folder >= 0) close(folder);
+    if (!synced) throw SystemError("cannot write " + shown);
+}
+
+void CopyContent(int from, int to, const std::string& source, const std::string& destination) {
+    constexpr size_t kBlock = 1 << 17;
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kBlock);
+    for (;;) {
+        const ssize_t got = TEMP_FAILURE_RETRY(read(from, buffer.get(), kBlock));
+        if (got < 0) throw SystemError("cannot read " + source);
+        if (got == 0) return;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = TEMP_FAILURE_RETRY(write(to, buffer.get() + done, got - done));
+            if (put < 0) throw SystemError("cannot write " + destination);
+            done += put;
+        }
+    }
+}
+
+/// Copies into a new file beside the destination and puts it in place once it is whole, so a failure
+/// leaves the destination as it was. A link at the destination stays: the file it leads to is replaced,
+/// and keeps its permissions. A new file takes the source's; `keepTimes` takes its times too.
+void CopyWhole(const std::string& source, const std::string& destination, bool replace, bool keepTimes) {
+    const int from = open(CheckedPath(source).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (from < 0) throw SystemError("cannot open " + source);
+    const ScopeExit closeSource([&] { close(from); });
+    struct stat sourceStatus;
+    if (fstat(from, &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode))
+        throw Error(source + " is not a file");
+
+    std::string target = CheckedPath(destination);
+    if (char* resolved = realpath(destination.c_str(), nullptr)) {
+        target = resolved;
+        free(resolved);
+    }
+    mode_t mode = sourceStatus.st_mode & 0777;
+    if (struct stat old; stat(target.c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) throw Error(destination + " is not a file");
+        // Copying a file onto itself would empty it.
+        if (old.st_dev == sourceStatus.st_dev && old.st_ino == sourceStatus.st_ino)
+            throw Error("the source and the destination are one file");
+        if (!replace) throw Error(destination + ": " + std::generic_category().message(EEXIST));
+        mode = old.st_mode & 0777;
+    }
+
+    const std::string temporary = Beside(target, "copy");
+    const int to = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (to < 0) throw SystemError("cannot write " + destination);
+    bool writing = true, placed = false;
+    const ScopeExit cleanUp([&] {
+        if (writing) close(to);
+        if (!placed) unlink(temporary.c_str());
+    });
+    if (fchmod(to, mode) != 0) throw SystemError("cannot write " + destination);
+    CopyContent(from, to, source, destination);
+    if (keepTimes) {
+        const timespec times[2] = {sourceStatus.st_atim, sourceStatus.st_mtim};
+        futimens(to, times);
+    }
+    writing = false;
+    if (fsync(to) != 0 || close(to) != 0) throw SystemError("cannot write " + destination);
+    Place(temporary, target, replace);
+    placed = true;
+    SyncFolderOf(target, destination);
+}
+
+/// A move to another file system: a copy, then the removal of the source. A failed copy leaves nothing at
+/// the destination.
+void MoveAcross(const std::string& from, const std::string& to) {
+    struct stat status;
+    if (lstat(from.c_str(), &status) != 0) throw SystemError("cannot move " + from);
+    if (S_ISREG(status.st_mode)) {
+        CopyWhole(from, to, false, true);
+        if (unlink(from.c_str()) != 0) {
+            const Error failure = SystemError("cannot remove " + from);
+            unlink(to.c_str());
+            throw failure;
+        }
+        return;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        // A link moves as itself, not as what it leads to.
+        std::error_code error;
+        fs::copy_symlink(from, to, error);
+        if (error) throw Error(fmt::format("cannot move {} to {}: {}", from, to, error.message()));
+        if (unlink(from.c_str()) != 0) {
+            const Error failure = SystemError("cannot remove " + from);
+            unlink(to.c_str());
+            throw failure;
+        }
+        return;
+    }
+    if (!S_ISDIR(status.st_mode)) throw Error("cannot move " + from + " to another file system");
+
+    if (access(to.c_str(), F_OK) == 0) throw Error(to + ": " + std::generic_category().message(EEXIST));
+    const std::string temporary = Beside(to, "move");
+    bool placed = false;
+    const ScopeExit cleanUp([&] {
+        std::error_code ignored;
+        if (!placed) fs::remove_all(temporary, ignored);
+    });
+    fs::copy(from, temporary, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    // The copy reaches the disk before the source goes.
+    const int folder = open(temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = folder >= 0 && syncfs(folder) == 0;
+    if (folder >= 0) close(folder);
+    if (!synced) throw SystemError("cannot write " + to);
+    Place(temporary, to, false);
+    placed = true;
+
+    std::error_code error;
+    fs::remove_all(from, error);
+    if (error)
+        throw Error(
+            fmt::format("{} is copied to {}, but it could not be removed: {}", from, to, error.message()));
+}
+
+/// Moves without replacing what is at the destination: in one step on one file system, else by copying.
 Outcome MoveNoReplace(const std::string& from, const std::string& to) {
     if (from.find('\0') != from.npos || to.find('\0') != to.npos)
         return Failure("a path cannot hold a zero byte");
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {true, ""};
+    if (errno == EXDEV) return Attempt([&] { MoveAcross(from, to); });
     // Some file systems cannot promise it; there a look first has to do.
     if (errno == EINVAL && access(to.c_str(), F_OK) != 0 && rename(from.c_str(), to.c_str()) == 0)
         return {true, ""};
+    if (errno == EXDEV) return Attempt([&] { MoveAcross(from, to); });
     return Failure(std::error_code(errno, std::generic_category()));
 }
 
@@ -168,13 +332,7 @@ std::pair<bool, std::string> FileUtil::RemoveFile(const std::string& filePath) {
 std::pair<bool, std::string> FileUtil::CopyFile(const std::string& srcFilePath,
                                                 const std::string& desFilePath, bool overrite) {
     if (!IsRegularFile(srcFilePath)) return Failure("no file at " + srcFilePath);
-    std::error_code error;
-    // Copying a file onto itself would empty it.
-    if (fs::equivalent(srcFilePath, desFilePath, error))
-        return Failure("the source and the destination are one file");
-    const auto options = overrite ? fs::copy_options::overwrite_existing : fs::copy_options::none;
-    fs::copy_file(srcFilePath, desFilePath, options, error);
-    return error ? Failure(error) : Outcome{true, ""};
+    return Attempt([&] { CopyWhole(srcFilePath, desFilePath, overrite, false); });
 }
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <fmt/core.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -148,9 +149,12 @@ std::string MD5::MD5String16(const OptionalString& srcStr, bool) {
 
 std::string MD5::MD5File(const std::string& filePath, bool) {
     try {
-        const int file = open(CheckedPath(filePath).c_str(), O_RDONLY | O_CLOEXEC);
+        // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+        const int file = open(CheckedPath(filePath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (file < 0) throw SystemError("cannot open the file");
         const ScopeExit closeFile([&] { close(file); });
+        struct stat status;
+        if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) throw Error("it is not a file");
         posix_fadvise(file, 0, 0, POSIX_FADV_SEQUENTIAL);
 
         const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);

@@ -5,12 +5,111 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
 
 #include "base/error.h"
 #include "base/files.h"
 
 namespace corvane {
+namespace {
+
+constexpr char kEmptyArchive[22] = {'P', 'K', 5, 6};
+
+/// A file's content for libzip, read when the archive is finished and dated `packed`. The traditional
+/// encryption takes its password check byte from the date of the source, so that date has to be the one
+/// that the entry's header carries, not the file's own.
+class DatedFile {
+public:
+    DatedFile(std::string path, uint64_t size, std::time_t packed)
+        : path_(std::move(path)), size_(size), packed_(packed) {
+        zip_error_init(&error_);
+    }
+    ~DatedFile() {
+        if (file_ >= 0) close(file_);
+        zip_error_fini(&error_);
+    }
+
+    static zip_int64_t Call(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        auto* self = static_cast<DatedFile*>(state);
+        switch (command) {
+            case ZIP_SOURCE_OPEN: return self->Open();
+            case ZIP_SOURCE_READ: return self->Read(static_cast<char*>(data), length);
+            case ZIP_SOURCE_CLOSE: close(std::exchange(self->file_, -1)); return 0;
+            case ZIP_SOURCE_STAT: {
+                auto* status = static_cast<zip_stat_t*>(data);
+                zip_stat_init(status);
+                status->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+                status->size = self->size_;
+                status->mtime = self->packed_;
+                return sizeof *status;
+            }
+            case ZIP_SOURCE_ERROR: return zip_error_to_data(&self->error_, data, length);
+            case ZIP_SOURCE_FREE: delete self; return 0;
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+            default: return Fail(self, ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+private:
+    static zip_int64_t Fail(DatedFile* self, int error, int system) {
+        zip_error_set(&self->error_, error, system);
+        return -1;
+    }
+
+    // The file may have been swapped since it was added; what is not a file any more is not waited on.
+    zip_int64_t Open() {
+        file_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (file_ < 0) return Fail(this, ZIP_ER_OPEN, errno);
+        struct stat status;
+        if (fstat(file_, &status) != 0 || !S_ISREG(status.st_mode)) return Fail(this, ZIP_ER_OPEN, EINVAL);
+        done_ = 0;
+        return 0;
+    }
+
+    // The entry holds the size that the file had when it was added; a file that shrank since fails.
+    zip_int64_t Read(char* buffer, zip_uint64_t length) {
+        length = std::min<uint64_t>(length, size_ - done_);
+        if (length == 0) return 0;
+        const ssize_t read = TEMP_FAILURE_RETRY(::read(file_, buffer, length));
+        if (read < 0) return Fail(this, ZIP_ER_READ, errno);
+        if (read == 0) return Fail(this, ZIP_ER_READ, EIO);
+        done_ += read;
+        return read;
+    }
+
+    std::string path_;
+    uint64_t size_;
+    std::time_t packed_;
+    int file_ = -1;
+    uint64_t done_ = 0;
+    zip_error_t error_;
+};
+
+/// Checks now that the file can be read, as libzip reads it only when the archive is finished.
+zip_source_t* DatedFileSource(zip_t& archive, const std::string& path, std::time_t packed) {
+    const int file = open(CheckedPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file < 0) throw SystemError("cannot open " + path);
+    struct stat status;
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+    close(file);
+    if (!regular) throw Error(path + " is not a file");
+
+    auto* state = new DatedFile(path, status.st_size, packed);
+    zip_source_t* source = zip_source_function(&archive, DatedFile::Call, state);
+    if (!source) {
+        delete state;
+        throw Error(fmt::format("cannot add {}: {}", path, zip_strerror(&archive)));
+    }
+    return source;
+}
+
+}  // namespace
 
 ZipOutputStream::ZipOutputStream(const std::string& path) : path_(path) {
     // libzip writes nothing before it finishes; a path that cannot take the file fails now instead.
@@ -45,8 +144,8 @@ void ZipOutputStream::SetLevel(int level) {
     level_ = level;
 }
 
-void ZipOutputStream::Stamp(int64_t index) const {
-    if (zip_file_set_mtime(&archive(), index, std::time(nullptr), 0) != 0) {
+void ZipOutputStream::Stamp(int64_t index, std::time_t time) const {
+    if (zip_file_set_mtime(&archive(), index, time, 0) != 0) {
         throw Error(fmt::format("cannot date an entry of {}: {}", path_, zip_strerror(&archive())));
     }
 }
@@ -54,24 +153,19 @@ void ZipOutputStream::Stamp(int64_t index) const {
 void ZipOutputStream::AddFolder(const std::string& name) {
     const zip_int64_t index = zip_dir_add(&archive(), name.c_str(), ZIP_FL_ENC_UTF_8);
     if (index < 0) throw Error(fmt::format("cannot add the folder {}: {}", name, zip_strerror(&archive())));
-    Stamp(index);
+    Stamp(index, std::time(nullptr));
 }
 
 void ZipOutputStream::AddFile(const std::string& name, const std::string& filePath) {
-    // libzip reads the file when the archive is finished; a file that cannot be read fails here instead.
-    const int file = open(CheckedPath(filePath).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file < 0) throw SystemError("cannot open " + filePath);
-    close(file);
-    if (!IsRegularFile(filePath)) throw Error(filePath + " is not a file");
-
+    const std::time_t packed = std::time(nullptr);
     zip_t& into = archive();
-    zip_source_t* source = zip_source_file(&into, filePath.c_str(), 0, -1);
-    const zip_int64_t index = source ? zip_file_add(&into, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    zip_source_t* source = DatedFileSource(into, filePath, packed);
+    const zip_int64_t index = zip_file_add(&into, name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         throw Error(fmt::format("cannot add {}: {}", name, zip_strerror(&into)));
     }
-    Stamp(index);
+    Stamp(index, packed);
     if (zip_set_file_compression(&into, index, ZIP_CM_DEFLATE, level_) != 0 ||
         (!password_.empty() &&
          zip_file_set_encryption(&into, index, ZIP_EM_TRAD_PKWARE, password_.c_str()) != 0)) {
@@ -83,6 +177,14 @@ void ZipOutputStream::AddFile(const std::string& name, const std::string& filePa
 
 void ZipOutputStream::Finish() {
     zip_t& closing = archive();
+    // libzip removes an archive without entries instead of writing one; a valid empty archive is its
+    // end record alone.
+    if (zip_get_num_entries(&closing, 0) == 0) {
+        zip_discard(&closing);
+        archive_ = nullptr;
+        WriteFileAtomically(path_, std::string_view(kEmptyArchive, sizeof kEmptyArchive));
+        return;
+    }
     if (zip_close(&closing) != 0) {
         const std::string message = zip_strerror(&closing);
         zip_discard(&closing);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,9 @@ struct zip;
 namespace corvane {
 
 /// An archive being written. Entries are deflated and, with a password, encrypted the traditional way; each
-/// file's content is read when the archive is finished. Nothing appears at the path before `Finish`, which
-/// puts the whole archive there in one step; an archive that is dropped unfinished leaves no file.
+/// file's content is read when the archive is finished. Nothing changes at the path before `Finish`, which
+/// puts the whole archive there in one step, replacing what was there; an archive that is dropped
+/// unfinished leaves the path as it was.
 class ZipOutputStream : public Object {
 public:
     /// Checks at once that the file can be created.
@@ -33,7 +35,7 @@ public:
 
 private:
     zip& archive() const;
-    void Stamp(int64_t index) const;
+    void Stamp(int64_t index, std::time_t time) const;
 
     std::string path_;
     std::string password_;

@@ -15,29 +15,13 @@ struct Link {
     std::string_view shown;   ///< What lies between the tags.
 };
 
-/// The character at the front of `rest`, taken off it; none for bytes that are no UTF-8, which belong to
-/// no link.
-std::optional<char32_t> TakeValidCharacter(std::string_view& rest) {
-    const bool replacement = rest.starts_with("\xEF\xBF\xBD");
-    const char32_t character = TakeCharacter(rest);
-    if (character == kReplacementCharacter && !replacement) return std::nullopt;
-    return character;
-}
-
-/// White space in the Unicode sense, line breaks included.
-bool IsSpace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || c == 0x180E ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
 /// Where a target that begins at `from` ends: at the first ">", white space or byte that is no UTF-8.
 size_t EndOfTarget(std::string_view text, size_t from) {
     std::string_view rest = text.substr(from);
     while (!rest.empty()) {
         std::string_view after = rest;
         const auto character = TakeValidCharacter(after);
-        if (!character || *character == '>' || IsSpace(*character)) break;
+        if (!character || *character == '>' || IsUnicodeSpace(*character)) break;
         rest = after;
     }
     return text.size() - rest.size();

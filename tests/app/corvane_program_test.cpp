@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <signal.h>
+
+#include "support/child_process.h"
 #include "support/system.h"
 
 namespace corvane {
@@ -35,6 +38,32 @@ TEST(CorvaneProgramTest, BadUsageEndsWithTwoAndOneLine) {
         const CommandResult run = Shell(BuiltFile("corvane") + " " + test.arguments);
         EXPECT_EQ(run.exitCode, test.exitCode) << test.arguments;
         EXPECT_THAT(run.output, HasSubstr(test.output)) << test.arguments;
+    }
+}
+
+// A signal asks for the orderly quit, which the frame loop runs; a main thread that is held in a call that
+// never returns cannot, and the process ends all the same.
+TEST(CorvaneProgramTest, TheFirstSignalEndsTheGame) {
+    const struct {
+        int signal;
+        const char* script;
+        std::optional<int> exitCode;  // none for an end by the signal
+    } cases[] = {
+        {SIGINT, "Host.Timer.DelayDo(0, function() print('ready') end)", 0},
+        {SIGTERM, "Host.Timer.DelayDo(0, function() print('ready') end)", 0},
+        {SIGTERM, "print('ready') io.read()", std::nullopt},
+        {SIGINT, "print('ready') io.read()", std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        const TemporaryFolder package;
+        package.Write("assets/dev/platform/hall/script/main.lua.txt", test.script);
+        ChildProcess game(
+            {BuiltFile("corvane"), "--headless", "--package", package.path(), "--data", package / "data"});
+        ASSERT_EQ(game.NextLine(), "ready");
+        kill(game.pid(), test.signal);
+        EXPECT_EQ(game.Wait(), test.exitCode);
+        EXPECT_EQ(game.pid(), -1) << "the game still runs";
     }
 }
 

@@ -1,4 +1,7 @@
+#include "content/asset_bundle_util.h"
 #include "base/files.h"
+#include "base/regex.h"
+#include "base/text.h"
 #include "support/host_test.h"
 
 namespace corvane {
@@ -162,6 +165,48 @@ TEST_F(BundleTest, DamagedBundlesAndPackageInfoAreReported) {
         eq(Util.GetBundlePathsFromManifestString("x\n- Assets/a.png\n- Assets/long\n name.txt\n- Assets/end.txt"),
            {"Assets/a.png", "Assets/longname.txt"}))");
     EXPECT_THAT(TakeLog(), Contains(StartsWith("[error] FilterAssetPaths exeception:")));
+}
+
+TEST(ManifestTextTest, PathsAreTheRunsThatTheListingPatternMatches) {
+    // The listing pattern is the contract; the scan in its place must find the same runs.
+    const Regex pattern(R"((?<=\s- )Assets/[\s\S]+?\..{0,16}(?=\n))");
+    const auto expected = [&](const std::string& text) {
+        std::vector<std::string> paths;
+        for (const Regex::Match& match : pattern.FindAll(text)) {
+            paths.push_back(ReplaceAll(Trim(match.front()), "\n ", ""));
+        }
+        return paths;
+    };
+    const std::string texts[] = {
+        "x\n- Assets/a.png\n- Assets/long\n name.txt\n- Assets/end.txt",
+        "- Assets/a.png\n",                      // Nothing before the dash.
+        "\t- Assets/a.png\n\r- Assets/b.png\n",  // Any white space before it.
+        "\xC2\xA0- Assets/nbsp.png\n\xE3\x80\x80- Assets/ideographic.png\n",
+        "x- Assets/a.png\n",                  // No white space before the dash.
+        " - Assets/.png\n - Assets/x.png\n",  // A dot right after the slash starts nothing.
+        " - Assets/a.0123456789abcdef\n - Assets/b.0123456789abcdefg\n x.y\n",
+        " - Assets/a.b.c\n",  // The first dot whose line is short enough.
+        " - "
+        "Assets/"
+        "a."
+        "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4\xC3"
+        "\xA4\xC3\xA4\xC3\xA4\xC3\xA4\n",
+        " - Assets/a\xFF.png\n - Assets/b.png\n",  // A byte that is no UTF-8 ends no run.
+        " - Assets/a.p\xFFng\n - Assets/b.png\n",
+        " - Assets/a\n - Assets/b\n - Assets/c.png\n",  // Runs cross lines and swallow later starts.
+        " - Assets/a.png",                              // No line break at the end.
+        " - Assets/a.png\r\n - Assets/b.png\r\n",
+        " - Assets/\xEF\xBF\xBD.png\n",  // A real U+FFFD is a character.
+        "\n- Assets/\n- Assets/x\n- Assets/y.aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(AssetBundleUtil::GetBundlePathsFromManifestString(text), expected(text));
+    }
+    std::string many;  // Thousands of starts with no end: each must not search the rest of the text again.
+    for (int i = 0; i < 300; ++i) many += "\n- Assets/entry" + std::to_string(i);
+    many += ".aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n - Assets/last.png\n";
+    EXPECT_EQ(AssetBundleUtil::GetBundlePathsFromManifestString(many), expected(many));
 }
 
 TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {

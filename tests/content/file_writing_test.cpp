@@ -1,7 +1,38 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/files.h"
 #include "support/host_test.h"
 
 namespace corvane {
 namespace {
+
+/// A full disk, as far as this process writes: no file grows beyond `bytes`.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        signal_ = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit old_;
+    sighandler_t signal_;
+};
+
+std::string Listing(const std::string& folder) {
+    return Shell("ls -A " + folder).output;
+}
 
 class FileWritingTest : public HostTest {
 protected:
@@ -103,6 +134,92 @@ TEST_F(FileWritingTest, FilesAreCopiedMovedAndRemoved) {
         eq({FileUtil.RemoveFile(copy)}, {true, ""})
         eq(FileUtil.RemoveFile(data .. "/no/such/file"), false)
     )");
+}
+
+TEST_F(FileWritingTest, ACopyThatFailsPartWayLeavesTheDestinationAsItWas) {
+    WriteData("big", std::string(1 << 20, 'n'));
+    WriteData("old", "old content");
+    ASSERT_EQ(chmod((data / "old").c_str(), 0640), 0);
+    ASSERT_EQ(symlink("old", (data / "link").c_str()), 0);
+    {
+        const FileSizeLimit full(64 << 10);
+        Run(R"(
+            for _, to in ipairs({data .. "/old", data .. "/link", data .. "/new"}) do
+                local ok, msg = FileUtil.CopyFile(data .. "/big", to, true)
+                eq({ok, msg:match("File too large") ~= nil}, {false, true})
+            end
+        )");
+    }
+    EXPECT_EQ(ReadFile(data / "old"), "old content");
+    EXPECT_EQ(Listing(data.path()), "assets\nbig\nlink\nold\n");
+
+    // Through a link, the file it leads to is replaced and keeps its mode; a new file takes the source's.
+    ASSERT_EQ(chmod((data / "big").c_str(), 0604), 0);
+    Run(R"(
+        eq({FileUtil.CopyFile(data .. "/big", data .. "/link")}, {true, ""})
+        eq({FileUtil.CopyFile(data .. "/big", data .. "/new", false)}, {true, ""})
+        eq(FileUtil.CopyFile(data .. "/big", data .. "/new", false), false)
+    )");
+    EXPECT_TRUE(ReadFile(data / "old") == std::string(1 << 20, 'n'));
+    struct stat old, link, fresh;
+    ASSERT_EQ(stat((data / "old").c_str(), &old) | lstat((data / "link").c_str(), &link) |
+                  stat((data / "new").c_str(), &fresh),
+              0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(old.st_mode & 0777, 0640u);
+    EXPECT_EQ(fresh.st_mode & 0777, 0604u);
+    EXPECT_EQ(Listing(data.path()), "assets\nbig\nlink\nnew\nold\n");
+}
+
+// A move to another file system copies and then removes; a copy that fails leaves all where it was.
+TEST_F(FileWritingTest, MovesReachOtherFileSystems) {
+    std::string other = "/dev/shm/corvane-XXXXXX";
+    if (!mkdtemp(other.data())) GTEST_SKIP() << "no second file system at /dev/shm";
+    const struct Remove {
+        std::string path;
+        ~Remove() { Shell("rm -rf " + path); }
+    } removeOther{other};
+    struct stat here, there;
+    ASSERT_EQ(stat(data.path().c_str(), &here) | stat(other.c_str(), &there), 0);
+    if (here.st_dev == there.st_dev) GTEST_SKIP() << "/dev/shm is on the file system of " << data.path();
+
+    WriteData("file", "moving");
+    WriteData("tree/a", "a");
+    WriteData("tree/sub/b", "b");
+    WriteData("big", std::string(1 << 20, 'n'));
+    WriteData("bigtree/small", "s");
+    WriteData("bigtree/big", std::string(1 << 20, 'n'));
+    ASSERT_EQ(symlink("a", (data / "tree/sub/link").c_str()), 0);
+    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (data / "file").c_str(), old, 0), 0);
+    Run("other = '" + other + "'");
+    {
+        const FileSizeLimit full(64 << 10);
+        Run(R"(
+            eq(FileUtil.RenameFile(data .. "/big", other .. "/big"), false)
+            eq(FileUtil.RenameDirectory(data .. "/bigtree", other .. "/bigtree"), false)
+        )");
+    }
+    EXPECT_EQ(Listing(other), "");
+    EXPECT_EQ(ReadFile(data / "big").size(), 1u << 20);
+    EXPECT_EQ(Listing(data / "bigtree"), "big\nsmall\n");
+
+    WriteData("taken", "");
+    Shell("touch " + other + "/taken");
+    Run(R"(
+        eq({FileUtil.RenameFile(data .. "/file", other .. "/file")}, {true, ""})
+        eq({FileUtil.RenameDirectory(data .. "/tree", other .. "/tree")}, {true, ""})
+        eq(FileUtil.RenameFile(data .. "/taken", other .. "/taken"), false)
+        eq(FileUtil.RenameDirectory(data .. "/bigtree", other .. "/taken"), false)
+    )");
+    EXPECT_EQ(Listing(data.path()), "assets\nbig\nbigtree\ntaken\n");
+    EXPECT_EQ(Listing(other), "file\ntaken\ntree\n");
+    EXPECT_EQ(ReadFile(other + "/file"), "moving");
+    struct stat moved;
+    ASSERT_EQ(stat((other + "/file").c_str(), &moved), 0);
+    EXPECT_EQ(moved.st_mtim.tv_sec, 1'000'000'000);
+    EXPECT_EQ(ReadFile(other + "/tree/sub/b"), "b");
+    EXPECT_EQ(Shell("readlink " + other + "/tree/sub/link").output, "a\n");
 }
 
 }  // namespace

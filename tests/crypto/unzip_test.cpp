@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/files.h"
@@ -98,6 +100,50 @@ TEST_F(UnzipTest, PackingAFolderGoesFilesFirstAndUnzipReadsIt) {
         eq(events[#events], "fail ")
         eq({Unzip.Zip(nil, data .. "/bad.zip"), Unzip.Zip({}, "")}, {false, false})
         eq(read(data .. "/bad.zip"), nil)
+    )");
+}
+
+// The password check byte of each entry must agree with the date in its header, however old the file is.
+TEST_F(UnzipTest, PasswordArchivesOpenWhateverTheAgeOfTheFiles) {
+    const struct {
+        const char* name;
+        time_t age;
+    } files[] = {
+        {"fresh.txt", 0}, {"hours.txt", 5 * 3600 + 17 * 60}, {"years.txt", (3 * 365 + 2) * 86400 + 7 * 3600}};
+    for (const auto& file : files) {
+        WriteData(std::string("aged/") + file.name, std::string("content of ") + file.name);
+        const timespec when[2] = {{time(nullptr) - file.age, 0}, {time(nullptr) - file.age, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (data / ("aged/" + std::string(file.name))).c_str(), when, 0), 0);
+    }
+    Run(R"(eq(Unzip.Zip({data .. "/aged"}, data .. "/aged.zip", "pw", note), true))");
+    Sh("unzip -q -P pw aged.zip -d by-unzip && diff -r aged by-unzip/aged");
+    Sh(R"(python3 -c 'import sys, zipfile
+z = zipfile.ZipFile("aged.zip")
+for name in ["fresh.txt", "hours.txt", "years.txt"]:
+    assert z.read("aged/" + name, pwd=b"pw") == b"content of " + name.encode(), name')");
+    Run(R"(
+        events, note = recorder()
+        eq(Unzip.UnzipFile(data .. "/aged.zip", data .. "/ours", "pw", note), true)
+        eq(read(data .. "/ours/aged/years.txt"), "content of years.txt")
+    )");
+}
+
+TEST_F(UnzipTest, AnEmptyListPacksAnEmptyArchiveAndOnlyAWholeArchiveReplacesAFile) {
+    WriteData("empty.zip", "an old file");
+    Run(R"(
+        eq(Unzip.Zip({}, data .. "/empty.zip", nil, note), true)
+        eq(events, {"succ "})
+        eq(Unzip.GetZipEntryCount(data .. "/empty.zip"), 0)
+    )");
+    Sh(R"(python3 -c 'import zipfile; assert zipfile.ZipFile("empty.zip").namelist() == []')");
+    EXPECT_THAT(Shell("unzip -l " + (data / "empty.zip")).output, HasSubstr("zipfile is empty"));
+
+    // A packing that fails part way leaves the file that stood there.
+    WriteData("res/a.txt", "alpha");
+    WriteData("kept.zip", "an old file");
+    Run(R"(
+        eq(Unzip.Zip({data .. "/res", data .. "/nothing"}, data .. "/kept.zip", "pw"), false)
+        eq(read(data .. "/kept.zip"), "an old file")
     )");
 }
 

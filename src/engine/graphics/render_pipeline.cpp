@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/global.h"
 #include "base/json.h"
 #include "base/log.h"
@@ -563,10 +563,12 @@ void RenderPipeline::SaveScreenshot(const std::string& path) {
             copy->SetPixel(x, y, c);
         }
     }
-    std::ofstream file(path, std::ios::binary);
-    const std::string png = copy->EncodeToPNG();
-    file.write(png.data(), png.size());
-    if (!file) throw Error(fmt::format("cannot write the screenshot to {}", path));
+    // A screenshot that cannot be written whole leaves the file that was there.
+    try {
+        WriteFileAtomically(path, copy->EncodeToPNG());
+    } catch (const std::exception& error) {
+        throw Error(fmt::format("cannot write the screenshot to {}: {}", path, error.what()));
+    }
 }
 
 void Camera::Render() {

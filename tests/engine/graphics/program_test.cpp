@@ -37,6 +37,17 @@ TEST_F(ProgramTest, AScreenshotSavesTheLastFrame) {
     EXPECT_NEAR(corner.b, 1, 0.01);
 }
 
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeLeavesTheOldFile) {
+    output.Write("shot.png", "an older shot");
+    // A file-size limit stands for a full disk.
+    const CommandResult run = Corvane("--frames 1 --size 640x400 --screenshot " + (output / "shot.png"),
+                                      "trap '' XFSZ; ulimit -f 1;");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("[error] cannot write the screenshot to " + (output / "shot.png")));
+    EXPECT_EQ(Shell("cat " + (output / "shot.png")).output, "an older shot");
+    EXPECT_EQ(Shell("ls -A " + output.path()).output, "shot.png\n");
+}
+
 TEST_F(ProgramTest, WithoutAGlDriverItSaysSoAndEndsWithOne) {
     const CommandResult run = Corvane("--frames 3", "LIBGL_DRIVERS_PATH=/nonexistent");
     EXPECT_EQ(run.exitCode, 1);
