@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -618,6 +619,9 @@ int Main(int argc, char** argv) {
     }
 #else
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, OnFatalSignal);
+    // The same bound on memory as the sanitized build's.
+    const rlimit memory{.rlim_cur = 3000ul << 20, .rlim_max = RLIM_INFINITY};
+    setrlimit(RLIMIT_DATA, &memory);
 #endif
 
     // The game's folders, and the working folder that relative paths resolve against, are a sandbox.
@@ -692,9 +696,15 @@ int Main(int argc, char** argv) {
                     return 1;
                 }
                 if (ran % 64 == 0) env->Tick();
-                if (trace && ran % 1000 == 0)
-                    fmt::print(stderr, "walk: {} calls so far\n",
-                               env->RunChunk("return W.calls", "=walk").AsInteger());
+                if (trace && ran % 250 == 0) {
+                    long pages = 0, resident = 0;
+                    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+                        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+                        std::fclose(statm);
+                    }
+                    // Nothing here runs Lua, which would change when the collector runs and so the walk.
+                    fmt::print(stderr, "walk: {} MB resident\n", resident * 4096 >> 20);
+                }
             }
             if (ScriptEnv* env = ScriptEnv::Current(); env && env->Globals().ContainsKey("W")) {
                 summary = env->RunChunk(
