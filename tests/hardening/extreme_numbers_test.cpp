@@ -41,6 +41,10 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
                camera.aspect = aspect
                near(camera.projectionMatrix:MultiplyPoint(corner), square)
            end)",
+        // A receive buffer as large as an int can ask for would exhaust memory before the first byte.
+        R"(fails("a receive buffer holds at most 16777216 bytes, not 2147483647",
+                 Host.HttpDownloadHandler, function() end, true, 2^31 - 1)
+           Host.HttpDownloadHandler(function() end, true, 2^24))",
     };
     for (const char* code : cases) {
         SCOPED_TRACE(code);
@@ -54,6 +58,19 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
         system:Play())");
     Frames(2);
     EXPECT_EQ(Eval<int>("system.particleCount"), 50);
+}
+
+// The active render texture outlives the script's own handle to it, and a destroyed one is no longer active.
+TEST_F(ExtremeNumbersTest, TheActiveRenderTextureIsHeld) {
+    Run(R"(
+        Host.RenderTexture.active = Host.RenderTexture(8, 8)
+        collectgarbage())");
+    Frames(3);
+    Run(R"(
+        local active = Host.RenderTexture.active
+        eq(active.width, 8)
+        Host.EngineObject.DestroyImmediate(active)
+        eq(Host.RenderTexture.active, nil))");
 }
 
 }  // namespace
