@@ -4,11 +4,13 @@
 // The bloom pyramid's six passes. Every draw reads _SourceTexture; the upsample and the composite also
 // read _BloomTex. Pass 0 keeps what is brighter than the threshold curve _Curv (threshold, knee, knee
 // gain), 1 and 2 go down a level, 3 goes up one, 4 lays the bloom over the scene copy with exposure,
-// lookup table and colour adjust, and 5 copies.
+// lookup table and colour adjust, and 5 copies. A second input that nothing sets adds nothing, and a
+// lookup table that nothing sets leaves the colours as they are.
 #keywords _OPENLUT_ON _VELMORAADJUST_ON _RENDERRT_ON
 uniform sampler2D _SourceTexture;
 uniform vec4 _SourceTexture_TexelSize;
 uniform sampler2D _BloomTex;
+uniform vec4 _BloomTex_TexelSize;  // Zero while no texture is set, as for the other inputs.
 uniform sampler2D _LutTex;
 uniform vec4 _LutTex_TexelSize;
 uniform float _PrefilterOffs;
@@ -17,6 +19,15 @@ uniform float _SampleScale;
 uniform float _PostExposure;
 uniform vec4 _BloomColor;
 uniform vec4 _Curv;
+#ifdef FRAGMENT
+// The down levels are point-filtered, so their taps sit on texel centres: the centre of the texel below and
+// left of a point, whose neighbours right and up make the 2 x 2 block around it. Taps on texel edges
+// would round to one side and shift each level by half a texel.
+vec2 Below(vec2 at) {
+    vec2 size = _SourceTexture_TexelSize.zw;
+    return (floor(at * size - 0.5) + 0.5) / size;
+}
+#endif
 
 #pass Prefilter ZTest=Always ZWrite=Off Cull=Off
 #vertex
@@ -52,9 +63,9 @@ vec3 tap(vec2 at, out float weight) {
 }
 void main() {
     vec2 d = _SourceTexture_TexelSize.xy;
+    vec2 at = Below(uv);
     float w0, w1, w2, w3;
-    vec3 c = tap(uv + vec2(-d.x, -d.y), w0) + tap(uv + vec2(d.x, -d.y), w1) + tap(uv + vec2(-d.x, d.y), w2) +
-             tap(uv + vec2(d.x, d.y), w3);
+    vec3 c = tap(at, w0) + tap(at + vec2(d.x, 0.0), w1) + tap(at + vec2(0.0, d.y), w2) + tap(at + d, w3);
     fragColor = vec4(c / (w0 + w1 + w2 + w3), 1.0);
 }
 
@@ -67,8 +78,9 @@ in vec2 uv;
 out vec4 fragColor;
 void main() {
     vec2 d = _SourceTexture_TexelSize.xy;
-    vec3 c = texture(_SourceTexture, uv + vec2(-d.x, -d.y)).rgb + texture(_SourceTexture, uv + vec2(d.x, -d.y)).rgb +
-             texture(_SourceTexture, uv + vec2(-d.x, d.y)).rgb + texture(_SourceTexture, uv + vec2(d.x, d.y)).rgb;
+    vec2 at = Below(uv);
+    vec3 c = texture(_SourceTexture, at).rgb + texture(_SourceTexture, at + vec2(d.x, 0.0)).rgb +
+             texture(_SourceTexture, at + vec2(0.0, d.y)).rgb + texture(_SourceTexture, at + d).rgb;
     fragColor = vec4(c * 0.25, 1.0);
 }
 
@@ -87,7 +99,8 @@ void main() {
           texture(_SourceTexture, uv + vec2(0.0, d.y)).rgb + texture(_SourceTexture, uv - vec2(0.0, d.y)).rgb) * 2.0;
     c += texture(_SourceTexture, uv + d).rgb + texture(_SourceTexture, uv - d).rgb +
          texture(_SourceTexture, uv + vec2(d.x, -d.y)).rgb + texture(_SourceTexture, uv + vec2(-d.x, d.y)).rgb;
-    fragColor = vec4(c / 16.0 + texture(_BloomTex, uv).rgb, 1.0);
+    vec3 level = _BloomTex_TexelSize.z > 0.0 ? texture(_BloomTex, uv).rgb : vec3(0.0);
+    fragColor = vec4(c / 16.0 + level, 1.0);
 }
 
 #pass Composite ZTest=Always ZWrite=Off Cull=Off
@@ -110,7 +123,8 @@ vec3 lookUp(vec3 c) {
 }
 void main() {
     vec4 scene = texture(_BloomTex, uv);
-    vec3 bloom = texture(_SourceTexture, uv).rgb * _BloomColor.rgb * _Intensity;
+    vec3 bloom = _SourceTexture_TexelSize.z > 0.0 ? texture(_SourceTexture, uv).rgb : vec3(0.0);
+    bloom *= _BloomColor.rgb * _Intensity;
     vec3 c = (scene.rgb + bloom) * _PostExposure;
 #ifdef _VELMORAADJUST_ON
     float grey = dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -118,7 +132,7 @@ void main() {
     c = (c - 0.5) * 1.1 + 0.5;
 #endif
 #ifdef _OPENLUT_ON
-    c = lookUp(c);
+    if (_LutTex_TexelSize.z > 0.0) c = lookUp(c);
 #endif
 #ifdef _RENDERRT_ON
     fragColor = vec4(max(c, 0.0), scene.a);

@@ -1,22 +1,21 @@
 #shader Talsin/ImageEffect/Unlit/MobileBloom
 // Bloom at a quarter of the image: 0 keeps what is brighter than the threshold, 1 and 2 blur it
-// horizontally and vertically, 3 adds it, tinted, over the image.
+// horizontally and vertically, 3 adds it, tinted, over the image; without a bloom texture it adds nothing.
 uniform sampler2D _MainTex;
 uniform vec4 _MainTex_TexelSize;
 uniform sampler2D _Bloom;
+uniform vec4 _Bloom_TexelSize;  // Zero while no texture is set.
 uniform vec4 _ColorMix;
 uniform vec4 _Parameter;  // Blur offset, unused, intensity, threshold term.
 #ifdef VERTEX
 #include "fullscreen_vertex.glslinc"
 #else
+#include "gaussian_blur.glslinc"
 in vec2 uv;
 out vec4 fragColor;
+// As wide as five taps _Parameter.x texels apart, weighed 0.1, 0.2, 0.4, 0.2, 0.1, would be, without gaps.
 vec4 Blur(vec2 direction) {
-    vec2 step = direction * _MainTex_TexelSize.xy * _Parameter.x;
-    vec4 sum = texture(_MainTex, uv) * 0.4;
-    sum += (texture(_MainTex, uv + step) + texture(_MainTex, uv - step)) * 0.2;
-    sum += (texture(_MainTex, uv + step * 2.0) + texture(_MainTex, uv - step * 2.0)) * 0.1;
-    return sum;
+    return GaussianBlur(_MainTex, uv, direction * _MainTex_TexelSize.xy, 1.0954451 * max(_Parameter.x, 0.0));
 }
 #endif
 
@@ -49,5 +48,6 @@ void main() { FullScreen(); }
 #fragment
 void main() {
     vec4 scene = texture(_MainTex, uv);
-    fragColor = scene + texture(_Bloom, uv) * _ColorMix * _Parameter.z;
+    vec4 bloom = _Bloom_TexelSize.z > 0.0 ? texture(_Bloom, uv) : vec4(0.0);
+    fragColor = scene + bloom * _ColorMix * _Parameter.z;
 }

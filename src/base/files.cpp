@@ -180,15 +180,20 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view content) {
+std::string TemporaryPathBeside(const std::string& target) {
     static std::atomic<unsigned> serial;
-    // Through a link, the file it names is replaced; the link stays.
-    const std::string target = LinkTarget(path);
-    RemoveStaleTemporaries(target);
     const std::string temporary =
         TemporaryPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++serial);
     const std::string folder = ParentPath(target);
-    const std::string temporaryPath = folder.empty() ? temporary : JoinPath(folder, temporary);
+    return folder.empty() ? temporary : JoinPath(folder, temporary);
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view content) {
+    // Through a link, the file it names is replaced; the link stays.
+    const std::string target = LinkTarget(path);
+    RemoveStaleTemporaries(target);
+    const std::string folder = ParentPath(target);
+    const std::string temporaryPath = TemporaryPathBeside(target);
     const int file = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (file < 0) throw SystemError("cannot write " + path);
     bool renamed = false;

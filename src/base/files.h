@@ -25,6 +25,9 @@ std::string ReadFile(const std::string& path);
 /// link it replaces the file that the link names. The new content goes first to a temporary file beside the
 /// target, named after it and after this process.
 void WriteFileAtomically(const std::string& path, std::string_view content);
+/// A fresh name for a temporary file beside `target` (no link is followed), named after it and after this
+/// process, as WriteFileAtomically names its own.
+std::string TemporaryPathBeside(const std::string& target);
 /// Removes the temporary files of `path` that processes no longer running left behind.
 void RemoveStaleTemporaries(const std::string& path);
 /// The file that `path` names once symbolic links are followed; `path` itself when it is no link.

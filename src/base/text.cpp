@@ -1,5 +1,10 @@
 #include "base/text.h"
 
+#include <locale.h>
+#include <wctype.h>
+
+#include "base/error.h"
+
 namespace corvane {
 
 char32_t TakeCharacter(std::string_view& utf8) {
@@ -96,6 +101,26 @@ std::string ToLower(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    }
+    return lower;
+}
+
+std::string ToLowerUnicode(std::string_view utf8) {
+    // The C library's own UTF-8 locale carries the Unicode case tables, whatever locale the process runs in.
+    static const locale_t kUnicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+    if (!kUnicode) throw Error("lower-casing needs the C.UTF-8 locale, which this system lacks");
+    std::string lower;
+    lower.reserve(utf8.size());
+    while (!utf8.empty()) {
+        std::string_view rest = utf8;
+        const char32_t character = TakeCharacter(rest);
+        const std::string_view taken = utf8.substr(0, utf8.size() - rest.size());
+        utf8 = rest;
+        if (character == kReplacementCharacter && taken != "\xEF\xBF\xBD") {
+            lower += taken;
+        } else {
+            AppendCharacter(lower, static_cast<char32_t>(towlower_l(character, kUnicode)));
+        }
     }
     return lower;
 }

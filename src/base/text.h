@@ -36,6 +36,9 @@ std::string FromUtf16(std::u16string_view utf16);
 
 /// Lower-cases the ASCII letters.
 std::string ToLower(std::string_view text);
+/// Lower-cases every letter of `utf8` by the simple Unicode mapping, one character for one. Bytes that are
+/// not UTF-8 stay as they are.
+std::string ToLowerUnicode(std::string_view utf8);
 /// Two upper-case digits for each byte.
 std::string ToHex(std::string_view bytes);
 std::string_view Trim(std::string_view text);

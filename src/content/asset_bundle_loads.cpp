@@ -17,7 +17,8 @@ bool IsNone(const AssetBundle* bundle) {
     return !Alive(bundle);
 }
 
-/// Whether a load begun now still belongs to the registry when it completes.
+/// Whether a load begun now still belongs to the registry when it completes. One that does not still
+/// calls back, with what a failed load gives.
 auto Generation() {
     return [generation = AssetBundleUtil::state().generation] {
         return generation == AssetBundleUtil::state().generation;
@@ -107,7 +108,7 @@ Ref<EngineObject> AssetBundleUtil::LoadAsset(const TypeInfo& type, const Optiona
     }
     const Ref<AssetBundleRequest> request = AssetBundleRequest::Start(*bundle, name, type, false);
     request->completed = [name, cb = std::move(cb), current = Generation()](AsyncOperation& done) {
-        if (cb && current()) cb(name, static_cast<AssetBundleRequest&>(done).asset());
+        if (cb) cb(name, current() ? static_cast<AssetBundleRequest&>(done).asset() : nullptr);
     };
     return nullptr;
 }
@@ -135,7 +136,9 @@ std::optional<std::vector<Ref<EngineObject>>> AssetBundleUtil::LoadAllAsset(
     const Ref<AssetBundleRequest> request =
         AssetBundleRequest::Start(*bundle, name, TypeOf<EngineObject>(), true);
     request->completed = [name, cb = std::move(cb), current = Generation()](AsyncOperation& done) {
-        if (cb && current()) cb(name, static_cast<AssetBundleRequest&>(done).allAssets());
+        if (!cb) return;
+        if (!current()) return cb(name, std::nullopt);
+        cb(name, static_cast<AssetBundleRequest&>(done).allAssets());
     };
     return request->allAssets();
 }

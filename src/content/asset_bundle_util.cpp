@@ -97,10 +97,12 @@ void AssetBundleUtil::InitPackagesInfo(const std::vector<std::string>& packageIn
 
 void AssetBundleUtil::SetRootAssetBundle(AssetBundle* infoAssetBundle) {
     if (!infoAssetBundle) return;
+    // Read before anything changes: a manifest that cannot be read leaves the old root and its manifest.
+    const Ref<AssetBundleManifest> manifest = static_cast<AssetBundleManifest*>(
+        infoAssetBundle->LoadAsset(AssetBundle::kManifestName, TypeOf<AssetBundleManifest>()).get());
     State& registry = state();
     registry.rootAssetBundle = infoAssetBundle;
-    registry.rootManifest = static_cast<AssetBundleManifest*>(
-        infoAssetBundle->LoadAsset(AssetBundle::kManifestName, TypeOf<AssetBundleManifest>()).get());
+    registry.rootManifest = manifest;
 }
 
 AssetBundleManifest* AssetBundleUtil::GetRootManifest() {
@@ -129,9 +131,10 @@ AssetBundle* AssetBundleUtil::Load(const OptionalString& bundlePath, bool asyc,
     const Ref<AssetBundleCreateRequest> request = CreateAssetBundleCreateRequest(path, ConfigOf(path));
     request->completed = [path, cb = std::move(cb), generation = state().generation](AsyncOperation& done) {
         AssetBundle* bundle = static_cast<AssetBundleCreateRequest&>(done).assetBundle();
-        // Begun before a clear: the bundle belongs to nobody now.
+        // Begun before a clear: the bundle belongs to nobody now, and the load has failed.
         if (generation != state().generation) {
             if (bundle) bundle->Unload(true);
+            if (cb) cb(path, nullptr);
             return;
         }
         TryAddLoadAssetBundle(path, bundle);

@@ -33,7 +33,8 @@ public:
 /// are loaded, and the root bundle whose manifest gives every bundle's dependencies. Bundles have no
 /// reference counts: one is unloaded when asked, whoever still uses it.
 ///
-/// An asynchronous load that completes after `Clear` leaves the new registry alone.
+/// An asynchronous load that completes after `Clear` leaves the new registry alone, and calls back in a later
+/// frame as a load that failed. Its callback into a disposed environment does nothing.
 class AssetBundleUtil {
 public:
     enum class AssetBundleLoadAPI { LoadFromFile = 1, LoadFromMemory = 2 };
@@ -57,7 +58,8 @@ public:
     /// Reads package-info files in order; later ones win for the keys they repeat. A file that is missing
     /// or empty is skipped; one that is not valid throws, keeping what was read before.
     static void InitPackagesInfo(const std::vector<std::string>& packageInfoPaths);
-    /// The manifest is read from the bundle at once. Null changes nothing.
+    /// The manifest is read from the bundle at once; a bundle without one becomes the root with no manifest.
+    /// Null, or a manifest that cannot be read, changes nothing; the latter throws.
     static void SetRootAssetBundle(AssetBundle* infoAssetBundle);
     static AssetBundleManifest* GetRootManifest();
 

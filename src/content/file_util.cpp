@@ -106,7 +106,7 @@ bool FileUtil::IsFilePathExist(const OptionalString& filePath) {
 
 std::string FileUtil::FullPathForName(const OptionalString& filePath, bool ignoreCase) {
     if (!filePath && ignoreCase) throw Error("FileUtil.FullPathForName cannot ignore the case of nil");
-    const OptionalString path = ignoreCase ? ToLower(*filePath) : filePath;
+    const OptionalString path = ignoreCase ? ToLowerUnicode(*filePath) : filePath;
     if (FoundExternally(path)) return ExternalFullPath(*path);
     if (state().SearchEditor && IsFileExistEditor(filePath)) return EditorFullPath(*filePath);
     if (state().SearchInternal && IsFileExistInternal(path)) return InternalFullPath(*path);

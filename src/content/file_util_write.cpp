@@ -120,7 +120,8 @@ void CopyWhole(const std::string& source, const std::string& destination, bool r
         mode = old.st_mode & 0777;
     }
 
-    const std::string temporary = Beside(target, "copy");
+    RemoveStaleTemporaries(target);
+    const std::string temporary = TemporaryPathBeside(target);
     const int to = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (to < 0) throw SystemError("cannot write " + destination);
     bool writing = true, placed = false;

@@ -1,5 +1,7 @@
 #include "fish/api.h"
 
+#include <fmt/core.h>
+
 #include "engine/graphics/camera.h"
 #include "fish/cardinal_spline_to.h"
 #include "fish/cs_fish.h"
@@ -18,7 +20,7 @@ void DeclarePaths(Api& api) {
         .Field<&Path::SegmentTime>("SegmentTime")
         .Field<&Path::SegmentPercentTime>("SegmentPercentTime")
         .Field<&Path::Speed>("Speed")
-        .Property<&Path::points, &Path::SetPoints>("Points")
+        .Property<&Path::points, &Path::SetPoints>("Points", kCloned)
         .Field<&Path::Events>("Events")
         .Field<&Path::Done>("Done")
         .Field<&Path::Tension>("Tension")
@@ -52,7 +54,16 @@ void DeclareFish(Api& api) {
         .Constant("FloatOffset", CSFish::FloatOffset)
         .Property<&CSFish::swim_fish, &CSFish::set_swim_fish>("swim_fish")
         .Field<&CSFish::fish>("fish")
-        .Field<&CSFish::swim_type>("swim_type")
+        .Property(
+            "swim_type", [](const CSFish& fish) { return fish.swim_type; },
+            [](CSFish& fish, int type) {
+                // 0 is the unset type that a new fish starts with, which turns it no way.
+                if (type != 0 && !TypeOf<T>().Takes(type))
+                    throw Error(
+                        fmt::format("CSFish.swim_type expects 0 or a CSFish.FishSwimType, got {}", type));
+                fish.swim_type = type;
+            },
+            kCloned)
         .Field<&CSFish::flip_type>("flip_type")
         .Field<&CSFish::cardinal_spline_to>("cardinal_spline_to")
         .Field<&CSFish::inverse>("inverse")

@@ -120,7 +120,7 @@ ClassBuilder<T> DeclareCommon(ClassBuilder<T> type) {
         .template Method<&T::SetLuaCallback>("SetLuaCallback")
         .template Method<&T::GetLuaCallback>("GetLuaCallback")
         .template Method<&T::GetLuaInstance>("GetLuaInstance")
-        .template Property<&T::scriptName, &T::SetScriptName>("Name")
+        .template Property<&T::scriptName, &T::SetScriptName>("Name", kCloned)
         .template Method<&T::Awake>("Awake")
         .template Method<&T::Start>("Start")
         .template Method<&T::OnDestroy>("OnDestroy");

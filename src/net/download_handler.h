@@ -34,8 +34,8 @@ private:
 /// Reports a transfer to a script function and keeps its bytes in memory if asked: "recv_length" with the
 /// bytes kept so far and the announced length, "tran" with the receive buffer, whose first n bytes are the
 /// piece, n and the announced length (0 when none was), and "complete" with all the bytes kept. The function
-/// answers "tran" with true to go on; anything else stops the transfer. Its errors go to the request, which
-/// logs them.
+/// answers "tran" with true to go on; anything else stops the transfer. Its errors end the request, which
+/// logs them and fails with their message.
 class HttpDownloadHandler : public DownloadHandler {
 public:
     /// The most that an announced length reserves up front; a longer body grows the store as it comes.

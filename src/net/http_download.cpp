@@ -38,9 +38,14 @@ public:
     void Run(const std::string& url, const std::string& localFile, int64_t downloadPos, int timeout,
              const std::string& contentType) {
         path_ = localFile;
+        try {
+            CheckedPath(localFile);
+        } catch (const std::exception& error) {
+            return BeforeCopy(error.what(), false, "error");
+        }
         // A file shorter than the caller thinks resumes where it really ends.
         struct stat status;
-        const bool exists = stat(CheckedPath(localFile).c_str(), &status) == 0;
+        const bool exists = stat(localFile.c_str(), &status) == 0;
         offset_ = exists ? std::clamp<int64_t>(downloadPos, 0, status.st_size) : 0;
 
         HttpTransfer transfer;
@@ -66,7 +71,17 @@ public:
             return;
         }
         if (stop_.stop_requested()) return;
-        if (!refusal_.empty()) return BeforeCopy(refusal_, false, refusalEvent_);
+        if (!refusal_.empty()) {
+            if (refusalEvent_ != std::string_view("fail")) return BeforeCopy(refusal_, false, refusalEvent_);
+            // What the callback raises on an error status is a failure before the copy like any other.
+            PrintLine(refusal_);
+            try {
+                report_("fail", refusal_, 0, 0, 0);
+            } catch (const std::exception& error) {
+                BeforeCopy(error.what(), false);
+            }
+            return;
+        }
         if (!writeError_.empty()) return DuringCopy("unknowError", writeError_);
         switch (outcome) {
             case HttpTransfer::Outcome::Completed:

@@ -29,7 +29,12 @@ struct Exchange {
     CURL* curl;
     const std::stop_token& stop;
     std::chrono::milliseconds timeout;
-    Clock::time_point lastActivity = Clock::now();
+    /// When the wait for the answer's head began: the start, or the last byte of the request body sent.
+    Clock::time_point asked = Clock::now();
+    /// The last byte that went either way, head or body.
+    Clock::time_point lastActivity = asked;
+    curl_off_t uploaded = 0;
+    bool headComplete = false;
     bool responded = false;
     bool timedOut = false;
     bool stopped = false;
@@ -51,8 +56,10 @@ struct Exchange {
     static size_t Header(char* data, size_t size, size_t count, void* self) {
         auto& exchange = *static_cast<Exchange*>(self);
         const std::string_view line(data, size * count);
+        exchange.lastActivity = Clock::now();
         // Each response of a redirect chain has its own headers; the last one's range is the one that counts.
         if (line.starts_with("HTTP/")) exchange.rangeStart = -1;
+        if (line == "\r\n" || line == "\n") exchange.headComplete = true;
         constexpr std::string_view kRange = "content-range:";
         if (line.size() > kRange.size() && ToLower(line.substr(0, kRange.size())) == kRange) {
             std::string_view value = Trim(line.substr(kRange.size()));
@@ -83,13 +90,21 @@ struct Exchange {
         return size * count;
     }
 
-    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    /// The time-out bounds two waits: from the request (or the last byte of its body) to the end of the
+    /// answer's head, and the silence between any two bytes, head or body, either way.
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
         auto& exchange = *static_cast<Exchange*>(self);
         if (exchange.stop.stop_requested()) {
             exchange.stopped = true;
             return 1;
         }
-        if (Clock::now() - exchange.lastActivity > exchange.timeout) {
+        const Clock::time_point now = Clock::now();
+        if (uploaded > exchange.uploaded) {
+            exchange.uploaded = uploaded;
+            exchange.asked = exchange.lastActivity = now;
+        }
+        if (now - exchange.lastActivity > exchange.timeout ||
+            (!exchange.headComplete && now - exchange.asked > exchange.timeout)) {
             exchange.timedOut = true;
             return 1;
         }

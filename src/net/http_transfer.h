@@ -12,7 +12,8 @@ namespace corvane {
 /// One blocking HTTP exchange over libcurl, for any thread. Only http and https are spoken, redirects
 /// included; certificates are verified.
 ///
-/// `timeoutMs` bounds the wait for the response and every later wait for data. A stop request ends the
+/// `timeoutMs` bounds the wait from the request to the end of the answer's head, and the silence between
+/// any two bytes of the exchange, head or body. A stop request ends the
 /// transfer promptly as `Outcome::Stopped`.
 class HttpTransfer {
 public:

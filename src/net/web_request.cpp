@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/dispatcher.h"
+#include "base/log.h"
 #include "base/workers.h"
 #include "net/http_transfer.h"
 
@@ -102,7 +103,19 @@ void WebRequest::Finish(std::string error) {
 void WebRequest::Receive(Event event, const std::string& bytes, int64_t first, int64_t second) {
     if (event == Event::Data) channel_->Drained(bytes.size());
     if (done_) return;
-    DownloadHandler* handler = Alive(downloadHandler.get()) ? downloadHandler.get() : nullptr;
+    try {
+        Deliver(event, bytes, first, second);
+    } catch (const std::exception& error) {
+        // The handler has lost the rest: the transfer ends, as a failure that says why.
+        Log::Error(MessageAndTrace(error));
+        channel_->Cancel();
+        Finish(error.what());
+    }
+}
+
+void WebRequest::Deliver(Event event, const std::string& bytes, int64_t first, int64_t second) {
+    // Held, as its script may let go of it while it runs.
+    const Ref<DownloadHandler> handler = Alive(downloadHandler.get()) ? downloadHandler : nullptr;
     switch (event) {
         case Event::Response:
             responseCode_ = first;

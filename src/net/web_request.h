@@ -43,7 +43,9 @@ private:
     struct Channel;
     enum class Event { Response, Data, Done };
 
+    /// What the download handler raises ends the request with its message as the error.
     void Receive(Event event, const std::string& bytes, int64_t first, int64_t second);
+    void Deliver(Event event, const std::string& bytes, int64_t first, int64_t second);
     void Finish(std::string error);
 
     std::vector<std::string> headers_;

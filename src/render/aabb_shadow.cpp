@@ -91,9 +91,10 @@ namespace {
 
 std::vector<Renderer*> CountedRenderers(int layerMask) {
     std::vector<Renderer*> counted;
+    // As the scene's own list of renderers would give them: enabled, on active objects.
     for (Renderer* renderer : Renderer::all()) {
-        const SceneObject& object = renderer->sceneObject();
-        if (object.activeInHierarchy() && object.IsOnLayers(layerMask)) counted.push_back(renderer);
+        if (renderer->isActiveAndEnabled() && renderer->sceneObject().IsOnLayers(layerMask))
+            counted.push_back(renderer);
     }
     return counted;
 }

@@ -64,10 +64,18 @@ void PlanarReflection::CalReflectionMatrix(Matrix4x4& reflectionMat, const Vecto
     reflectionMat[3] = Vector4(-2 * a * d, -2 * b * d, -2 * c * d, 1);
 }
 
+namespace {
+
+/// How many reflections are rendering their mirrors now. A render that a reflection starts starts no
+/// reflection, its own or another's: else each mirror would render inside every other, and the cost of a
+/// frame would grow with the power of their count.
+int reflecting = 0;
+
+}  // namespace
+
 void PlanarReflection::OnBeginCamera(RenderContext& context, Camera& camera) {
     if (camera.cameraType == CameraType::Preview || camera.cameraType == CameraType::Reflection) return;
-    // The mirror's own render, here or in the frame's camera loop, starts no other.
-    if (rendering_ || &camera == _reflectionCamera.get()) return;
+    if (reflecting > 0) return;
     if (!Alive(_reflectionCamera.get()) || !Alive(_mainCamera.get()) || !Alive(_normalTrans.get()) ||
         !Alive(_targetTexture.get()))
         return;
@@ -96,11 +104,11 @@ void PlanarReflection::OnBeginCamera(RenderContext& context, Camera& camera) {
     m = length > 1e-5f ? m / length : Vector3(0);
     mirror.SetProjectionMatrix(_mainCamera->CalculateObliqueMatrix(Vector4(m, -glm::dot(q, m))));
 
-    rendering_ = true;
+    ++reflecting;
     Camera::SetInvertCulling(true);
     const ScopeExit restore([&] {
         Camera::SetInvertCulling(false);
-        rendering_ = false;
+        --reflecting;
     });
     const Ref<Camera> held(&mirror);
     RenderPipeline::RenderSingleCamera(context, mirror);

@@ -9,8 +9,8 @@ namespace corvane {
 class RenderContext;
 
 /// Renders the scene mirrored about a plane into a texture that the plane's material samples through a
-/// global name. The mirror camera "ReflectionCamera" renders at the start of every other camera that the
-/// pipeline renders, from the view of `_mainCamera`.
+/// global name. The mirror camera "ReflectionCamera" renders at the start of every camera of the frame's
+/// camera loop, the mirror cameras included, from the view of `_mainCamera`.
 class PlanarReflection : public SceneComponent {
 public:
     Ref<MeshRenderer> _targetPlaneRendererer;
@@ -37,7 +37,6 @@ private:
     void OnBeginCamera(RenderContext& context, Camera& camera);
 
     Connection beginCamera_;
-    bool rendering_ = false;
 };
 
 }  // namespace corvane

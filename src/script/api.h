@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <tuple>
 
 #include "base/global.h"
@@ -387,11 +388,20 @@ public:
         return ClassBuilder<T>(type).template Constructor<>();
     }
 
-    /// Scripts see integers; scene data may use the names.
+    /// A closed set of values: scripts see integers, scene data may use the names, and a value that is not
+    /// among them is refused from either.
     template <class E>
     void Enum(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
-        TypeInfo& type = Add<E>(name, TypeInfo::Kind::Enum);
-        for (const auto& [key, value] : values) type.constants[key] = ToValue(value);
+        TypeInfo& type = AddEnum(name, values);
+        type.closed = true;
+        for (const auto& entry : values) type.closedValues.push_back(static_cast<int64_t>(entry.second));
+        std::ranges::sort(type.closedValues);
+    }
+
+    /// A bit set, or values that may carry an offset: any value of the underlying type is taken.
+    template <class E>
+    void OpenEnum(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+        AddEnum(name, values);
     }
 
     /// Adds members to a type that has been declared elsewhere.
@@ -402,6 +412,13 @@ public:
     ClassBuilder<Object> Reopen(const char* staticClass);
 
 private:
+    template <class E>
+    TypeInfo& AddEnum(const char* name, std::initializer_list<std::pair<const char*, E>> values) {
+        TypeInfo& type = Add<E>(name, TypeInfo::Kind::Enum);
+        for (const auto& [key, value] : values) type.constants[key] = ToValue(value);
+        return type;
+    }
+
     template <class T>
     TypeInfo& Add(const char* name, TypeInfo::Kind kind) {
         TypeInfo& type = Registry::Add(name, kind, &typeid(T));

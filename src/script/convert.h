@@ -106,7 +106,7 @@ requires(sizeof(T) == 8) struct Convert<T> {
     }
 };
 
-/// Any number that the underlying type holds is taken, named or not.
+/// A closed enumeration takes only its named values, an open one any number that the underlying type holds.
 template <class T>
 requires std::is_enum_v<T>
 struct Convert<T> {

@@ -91,6 +91,10 @@ requires(std::integral<P> && !std::same_as<P, bool>) || std::is_enum_v<P> struct
         if (!(slot.number >= kMin && slot.number <= kMax)) return false;
         const auto integer = static_cast<Integer>(slot.number);
         value = static_cast<P>(integer);
+        if constexpr (std::is_enum_v<P>) {
+            const TypeInfo* type = declaredType<P>;
+            if (type && !type->Takes(integer)) return false;
+        }
         return static_cast<double>(integer) == slot.number;
     }
     P Get() const { return value; }

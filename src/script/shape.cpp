@@ -27,7 +27,10 @@ int FitInteger(const Value& value, const Shape& shape) {
         if (number >= 0x1p63) return FitIf(shape.unsignedWide && number < 0x1p64);
     }
     if (value.IsUnsigned()) return FitIf(shape.unsignedWide);
-    return FitIf(value.AsInteger() >= shape.min && value.AsInteger() <= shape.max);
+    const int64_t integer = value.AsInteger();
+    const TypeInfo* enumeration = shape.declaredType();
+    return FitIf(integer >= shape.min && integer <= shape.max &&
+                 (!enumeration || enumeration->Takes(integer)));
 }
 
 int FitObject(Value& value, const Shape& shape) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 #include <typeinfo>
@@ -83,6 +84,9 @@ public:
     /// A default-constructed instance; an error for a class that has none.
     Ref<Object> Create() const;
 
+    /// Whether an enumeration takes `value`: a closed one only its named values, an open one anything.
+    bool Takes(int64_t value) const { return !closed || std::ranges::binary_search(closedValues, value); }
+
     Kind kind = Kind::Namespace;
     std::string name;  ///< Dotted, without "Host".
     const TypeInfo* base = nullptr;
@@ -96,6 +100,9 @@ public:
     OrderedMap<Method> statics;
     OrderedMap<Property> properties;
     OrderedMap<Value> constants;  ///< Also the values of an enumeration.
+    /// An enumeration that names every value it takes; bit sets and offsets are open.
+    bool closed = false;
+    std::vector<int64_t> closedValues;  ///< Sorted, of a closed enumeration.
     OrderedMap<const TypeInfo*> nested;
 };
 

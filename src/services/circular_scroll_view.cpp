@@ -1,7 +1,10 @@
 #include "services/circular_scroll_view.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/scene/cloning.h"
 #include "engine/scene/rect_transform.h"
@@ -111,27 +114,53 @@ Vector2 UICircularScrollView::contentSize() const {
     return Alive(m_ContentRectTrans) ? m_ContentRectTrans->rect().size() : Vector2();
 }
 
-bool UICircularScrollView::IsOutRange(Vector3 pos) const {
+UICircularScrollView::Side UICircularScrollView::SideOf(Vector3 pos) const {
     const Vector2 content = m_ContentRectTrans->anchoredPosition();
-    if (vertical()) return pos.y + content.y > m_CellObjectHeight || pos.y + content.y < -m_PlaneHeight;
-    return pos.x + content.x < -m_CellObjectWidth || pos.x + content.x > m_PlaneWidth;
+    if (vertical()) {
+        if (pos.y + content.y > m_CellObjectHeight) return Side::Before;
+        return pos.y + content.y < -m_PlaneHeight ? Side::After : Side::Inside;
+    }
+    if (pos.x + content.x < -m_CellObjectWidth) return Side::Before;
+    return pos.x + content.x > m_PlaneWidth ? Side::After : Side::Inside;
 }
 
-std::pair<int, int> UICircularScrollView::VisibleRange(const std::vector<CellInfo>& cells) const {
-    // Along the direction, entries never go back: those before the view form a prefix, those after it a
-    // suffix.
-    const Vector2 content = m_ContentRectTrans->anchoredPosition();
-    const auto before = [&](const CellInfo& cell) {
-        return vertical() ? cell.pos.y + content.y > m_CellObjectHeight
-                          : cell.pos.x + content.x < -m_CellObjectWidth;
+bool UICircularScrollView::IsOutRange(Vector3 pos) const {
+    return SideOf(pos) != Side::Inside;
+}
+
+UICircularScrollView::Order UICircularScrollView::OrderOf(const std::vector<CellInfo>& cells) const {
+    bool forward = true, backward = true;
+    for (size_t i = 1; i < cells.size() && (forward || backward); ++i) {
+        // Along the direction: down a vertical list, rightwards in a horizontal one.
+        const float step =
+            vertical() ? cells[i - 1].pos.y - cells[i].pos.y : cells[i].pos.x - cells[i - 1].pos.x;
+        forward = forward && step >= 0;
+        backward = backward && step <= 0;
+    }
+    return forward ? Order::Forward : backward ? Order::Backward : Order::Mixed;
+}
+
+std::pair<int, int> UICircularScrollView::VisibleRange(const std::vector<CellInfo>& cells,
+                                                       Order order) const {
+    const auto side = [&](Side wanted) {
+        return [&, wanted](const CellInfo& cell) { return SideOf(cell.pos) == wanted; };
     };
-    const auto after = [&](const CellInfo& cell) {
-        return vertical() ? cell.pos.y + content.y < -m_PlaneHeight : cell.pos.x + content.x > m_PlaneWidth;
-    };
-    const auto first = std::partition_point(cells.begin(), cells.end(), before);
-    const auto last =
-        std::partition_point(first, cells.end(), [&](const CellInfo& cell) { return !after(cell); });
-    return {static_cast<int>(first - cells.begin()), static_cast<int>(last - cells.begin())};
+    const auto index = [&](auto at) { return static_cast<int>(at - cells.begin()); };
+    if (order == Order::Mixed) {
+        const auto inside = side(Side::Inside);
+        const auto first = std::find_if(cells.begin(), cells.end(), inside);
+        const auto last = std::find_if(cells.rbegin(), std::make_reverse_iterator(first), inside).base();
+        return {index(first), index(last)};
+    }
+    // In order, the entries on the side where the list starts form a prefix and those on the other a suffix.
+    const Side leading = order == Order::Forward ? Side::Before : Side::After;
+    const auto first = std::partition_point(cells.begin(), cells.end(), side(leading));
+    const auto last = std::partition_point(first, cells.end(), side(Side::Inside));
+    return {index(first), index(last)};
+}
+
+bool UICircularScrollView::Shows(std::pair<int, int> range, const CellInfo& cell, int index) const {
+    return index >= range.first && index < range.second && !IsOutRange(cell.pos);
 }
 
 void UICircularScrollView::Place(SceneObject& cell, Vector3 pos, const std::string& name) const {
@@ -148,10 +177,16 @@ void UICircularScrollView::Func(SceneObject& cell) {
     fill(&cell, index + 1);
 }
 
+void UICircularScrollView::RequireFiniteSpacing() const {
+    if (!std::isfinite(m_Spacing))
+        throw Error(fmt::format("m_Spacing must be a finite number, not {}", m_Spacing));
+}
+
 void UICircularScrollView::ShowList(int count) {
     RequireInit();
     RequireRow();
     if (count < 0) throw Error("a list cannot have " + std::to_string(count) + " entries");
+    RequireFiniteSpacing();
     const unsigned generation = ++generation_;
     const Ref<UICircularScrollView> held = this;
 
@@ -184,30 +219,52 @@ void UICircularScrollView::ShowList(int count) {
                                                   -(column * (m_CellObjectHeight + m_Spacing)), 0);
         if (i < keep) m_CellInfos[i].pos = old[i].pos;
     }
-    const auto [first, last] = VisibleRange(m_CellInfos);
+    order_ = OrderOf(m_CellInfos);
+    const auto range = VisibleRange(m_CellInfos, order_);
+    // Decided once: the fill functions may lay the list out anew, which replaces the entries.
+    std::vector<char> inView(range.second - range.first);
+    for (int i = range.first; i < range.second; ++i)
+        inView[i - range.first] = Shows(range, m_CellInfos[i], i);
+    const auto shown = [&](int i) { return i >= range.first && i < range.second && inView[i - range.first]; };
     // Kept entries out of view give their cells back before any are taken.
     for (int i = 0; i < keep; ++i) {
-        if (i < first || i >= last) SetPoolsObj(old[i].obj);
+        if (!shown(i)) SetPoolsObj(old[i].obj);
     }
-    placed_ = {first, last};
-    // When a script starts another layout meanwhile, the kept cells not placed yet go back to the pool, or
-    // they would stay on show, owned by no entry.
-    const auto abandon = [&, last = last](int from, SceneObject* taken) {
-        if (taken && (from >= keep || taken != old[from].obj)) SetPoolsObj(taken);
-        for (int i = from; i < std::min(keep, last); ++i) SetPoolsObj(old[i].obj);
+    placed_ = range;
+    const auto settle = [&] {
+        m_MaxCount = count;
+        m_IsInited = true;
     };
-    for (int i = first; i < last; ++i) {
-        // Making a cell may run the scripts of its components.
-        Ref<SceneObject> cell = i < keep && Alive(old[i].obj) ? old[i].obj : GetPoolsObj();
-        if (Stale(generation)) return abandon(i, cell);
-        m_CellInfos[i].obj = cell;
-        Place(*cell, m_CellInfos[i].pos, std::to_string(i));
-        cell->SetActive(true);
-        Func(*cell);
-        if (Stale(generation)) return abandon(i + 1, nullptr);
+    // From entry `from` on, the kept cells that are not placed yet go back to the pool when the walk ends
+    // early, or they would stay on show, owned by no entry.
+    const auto abandon = [&](int from, SceneObject* taken) {
+        if (taken && (from >= keep || taken != old[from].obj)) SetPoolsObj(taken);
+        for (int i = from; i < keep; ++i) {
+            if (shown(i)) SetPoolsObj(old[i].obj);
+        }
+    };
+    int owned = range.first;  // The entries before it that are in view hold their cells.
+    try {
+        for (int i = range.first; i < range.second; ++i, owned = i) {
+            if (!shown(i)) continue;
+            // Making a cell may run the scripts of its components, which may start another layout.
+            Ref<SceneObject> cell = i < keep && Alive(old[i].obj) ? old[i].obj : GetPoolsObj();
+            if (Stale(generation)) return abandon(i, cell);
+            m_CellInfos[i].obj = cell;
+            owned = i + 1;
+            Place(*cell, m_CellInfos[i].pos, std::to_string(i));
+            cell->SetActive(true);
+            Func(*cell);
+            if (Stale(generation)) return abandon(i + 1, nullptr);
+        }
+    } catch (...) {
+        // A fill function that fails leaves the list laid out, with the entries after it empty until the
+        // next scroll or display; the caller gets the error.
+        abandon(owned, nullptr);
+        if (!Stale(generation)) settle();
+        throw;
     }
-    m_MaxCount = count;
-    m_IsInited = true;
+    settle();
     UpdateArrows();
 }
 
@@ -215,14 +272,14 @@ void UICircularScrollView::UpdateCheck() {
     if (!m_isInited || !Alive(m_ContentRectTrans)) return;
     const unsigned generation = ++generation_;
     const Ref<UICircularScrollView> held = this;
-    const auto [first, last] = VisibleRange(m_CellInfos);
+    const auto range = VisibleRange(m_CellInfos, order_);
     for (int i = placed_.first; i < placed_.second && i < static_cast<int>(m_CellInfos.size()); ++i) {
-        if ((i < first || i >= last) && m_CellInfos[i].obj)
+        if (!Shows(range, m_CellInfos[i], i) && m_CellInfos[i].obj)
             SetPoolsObj(std::exchange(m_CellInfos[i].obj, nullptr));
     }
-    placed_ = {first, last};
-    for (int i = first; i < last; ++i) {
-        if (Alive(m_CellInfos[i].obj)) continue;
+    placed_ = range;
+    for (int i = range.first; i < range.second; ++i) {
+        if (Alive(m_CellInfos[i].obj) || !Shows(range, m_CellInfos[i], i)) continue;
         Ref<SceneObject> cell = GetPoolsObj();
         if (Stale(generation)) return SetPoolsObj(cell);
         m_CellInfos[i].obj = cell;

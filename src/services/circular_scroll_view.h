@@ -74,10 +74,24 @@ protected:
     /// Lets go of the cells and the scroll view, whose events hold this list.
     void ReleaseResources() override;
     bool vertical() const { return m_Direction == e_Direction::Vertical; }
+    /// Where an entry lies, with the content where it is now: before the view (above it, or left of it), in
+    /// it or after it.
+    enum class Side { Before, Inside, After };
+    Side SideOf(Vector3 pos) const;
     /// Outside the visible area, with the content where it is now.
     bool IsOutRange(Vector3 pos) const;
-    /// The entries in view, from the monotonic positions of `cells`, as [first, last).
-    std::pair<int, int> VisibleRange(const std::vector<CellInfo>& cells) const;
+    /// How the positions of a layout run along the direction: onwards (down, or rightwards) as usual, back,
+    /// as a spacing below minus the cell size makes them, or both ways, as a layout that kept positions of an
+    /// earlier spacing may.
+    enum class Order { Forward, Backward, Mixed };
+    Order OrderOf(const std::vector<CellInfo>& cells) const;
+    /// The entries from the first to the last in view, as [first, last): a search in an ordered layout, a
+    /// walk in a mixed one, where entries in between may lie out of view.
+    std::pair<int, int> VisibleRange(const std::vector<CellInfo>& cells, Order order) const;
+    /// Whether the entry at `index` of a layout with that visible range is in view.
+    bool Shows(std::pair<int, int> range, const CellInfo& cell, int index) const;
+    /// Throws unless `m_Spacing` is a finite number.
+    void RequireFiniteSpacing() const;
     /// Sets the template's or content's anchors to the top-left point or the top (left) edge.
     void FixAnchors(RectTransform& rect) const;
     /// Fits a cell to the place of its entry, named with `name`.
@@ -116,6 +130,7 @@ protected:
 
     /// The entries that may hold cells, as [first, last).
     std::pair<int, int> placed_{0, 0};
+    Order order_ = Order::Forward;  ///< Of `m_CellInfos`.
 
 private:
     bool m_isInited = false;

@@ -129,6 +129,7 @@ int ExpandCircularScrollView::LinesBefore(int group) const {
 void ExpandCircularScrollView::ShowList(const std::string& text) {
     RequireInit();
     RequireRow();
+    RequireFiniteSpacing();
     std::vector<int> counts;
     for (const std::string_view part : Split(text, '|')) {
         int count = 0;
@@ -163,8 +164,34 @@ void ExpandCircularScrollView::LayOut(int from, unsigned generation) {
     (vertical() ? size.y : size.x) = content;
     m_ContentRectTrans->SetSizeDelta(size);
 
-    for (int g = from; g < groupCount(); ++g) {
+    const auto placeHeader = [&](int g) {
         const float before = (vertical() ? S + H : S + W) * LinesBefore(g);
+        if (RectTransform* header = m_ExpandInfos[g].button->transform().AsRect()) {
+            header->SetAnchoredPosition(
+                vertical() ? Vector2(m_ExpandButtonX, -(headerHeight * g + S * (g + 1) + before))
+                           : Vector2(headerWidth * g + S * (g + 1) + before, m_ExpandButtonY));
+        }
+        UpdateBackground(m_ExpandInfos[g]);
+    };
+    // Headers and cells that have objects move to their new places before any script runs, so that a fill
+    // function that fails leaves none where its entry no longer is.
+    for (int g = from; g < groupCount(); ++g) {
+        ExpandInfo& info = m_ExpandInfos[g];
+        const float before = (vertical() ? S + H : S + W) * LinesBefore(g);
+        for (int j = 0; j < info.cellCount; ++j) {
+            const int line = j / m_Row, column = j % m_Row;
+            CellInfo& cell = info.cellInfos[j];
+            cell.pos = vertical()
+                           ? Vector3(column * (W + S),
+                                     -(H * line + S * (line + 1) + (headerHeight + S) * (g + 1) + before), 0)
+                           : Vector3(W * line + S * (line + 1) + (headerWidth + S) * (g + 1) + before,
+                                     -(column * (H + S)), 0);
+            if (Alive(cell.obj)) Place(*cell.obj, cell.pos, cell.obj->name());
+        }
+        info.order = OrderOf(info.cellInfos);
+        if (Alive(info.button)) placeHeader(g);
+    }
+    for (int g = from; g < groupCount(); ++g) {
         if (!Alive(m_ExpandInfos[g].button)) {
             const Ref<SceneObject> made = GetHeader();
             if (Stale(generation)) {
@@ -174,22 +201,8 @@ void ExpandCircularScrollView::LayOut(int from, unsigned generation) {
             }
             made->SetName(std::to_string(g));
             m_ExpandInfos[g].button = made;
+            placeHeader(g);
         }
-        ExpandInfo& info = m_ExpandInfos[g];
-        if (RectTransform* header = info.button->transform().AsRect()) {
-            header->SetAnchoredPosition(
-                vertical() ? Vector2(m_ExpandButtonX, -(headerHeight * g + S * (g + 1) + before))
-                           : Vector2(headerWidth * g + S * (g + 1) + before, m_ExpandButtonY));
-        }
-        for (int j = 0; j < info.cellCount; ++j) {
-            const int line = j / m_Row, column = j % m_Row;
-            info.cellInfos[j].pos =
-                vertical() ? Vector3(column * (W + S),
-                                     -(H * line + S * (line + 1) + (headerHeight + S) * (g + 1) + before), 0)
-                           : Vector3(W * line + S * (line + 1) + (headerWidth + S) * (g + 1) + before,
-                                     -(column * (H + S)), 0);
-        }
-        UpdateBackground(info);
         if (!PlaceCells(g, generation)) return;
         FillGroup(m_ExpandInfos[g].button, nullptr, g + 1, -1);
         if (Stale(generation)) return;
@@ -198,16 +211,17 @@ void ExpandCircularScrollView::LayOut(int from, unsigned generation) {
 
 bool ExpandCircularScrollView::PlaceCells(int group, unsigned generation) {
     ExpandInfo& info = m_ExpandInfos[group];
-    const auto [first, last] = info.isExpand ? VisibleRange(info.cellInfos) : std::pair(0, 0);
+    const auto range = info.isExpand ? VisibleRange(info.cellInfos, info.order) : std::pair(0, 0);
     // After a new layout any cell may be placed; otherwise only those of the last range.
     const bool all = info.placed.first > info.placed.second;
     for (int j = all ? 0 : info.placed.first; j < (all ? info.cellCount : info.placed.second); ++j) {
-        if ((j < first || j >= last) && info.cellInfos[j].obj)
+        if (!Shows(range, info.cellInfos[j], j) && info.cellInfos[j].obj)
             SetPoolsObj(std::exchange(info.cellInfos[j].obj, nullptr));
     }
-    info.placed = {first, last};
+    info.placed = range;
     const Ref<SceneObject> header = info.button;
-    for (int j = first; j < last; ++j) {
+    for (int j = range.first; j < range.second; ++j) {
+        if (!Shows(range, m_ExpandInfos[group].cellInfos[j], j)) continue;
         if (!Take(group, j, generation)) return false;
         FillGroup(header, m_ExpandInfos[group].cellInfos[j].obj, group + 1, j + 1);
         if (Stale(generation)) return false;
@@ -238,15 +252,16 @@ void ExpandCircularScrollView::ScrollRectListener(Vector2) {
     for (int g = 0; g < groupCount(); ++g) {
         ExpandInfo& info = m_ExpandInfos[g];
         if (!info.isExpand) continue;
-        const auto [first, last] = VisibleRange(info.cellInfos);
+        const auto range = VisibleRange(info.cellInfos, info.order);
         for (int j = info.placed.first; j < info.placed.second; ++j) {
-            if ((j < first || j >= last) && info.cellInfos[j].obj)
+            if (!Shows(range, info.cellInfos[j], j) && info.cellInfos[j].obj)
                 SetPoolsObj(std::exchange(info.cellInfos[j].obj, nullptr));
         }
-        info.placed = {first, last};
+        info.placed = range;
         const Ref<SceneObject> header = info.button;
-        for (int j = first; j < last; ++j) {
-            if (Alive(m_ExpandInfos[g].cellInfos[j].obj)) continue;
+        for (int j = range.first; j < range.second; ++j) {
+            const CellInfo& cell = m_ExpandInfos[g].cellInfos[j];
+            if (Alive(cell.obj) || !Shows(range, cell, j)) continue;
             if (!Take(g, j, generation)) return;
             FillGroup(header, m_ExpandInfos[g].cellInfos[j].obj, g + 1, j + 1);
             if (Stale(generation)) return;
@@ -258,6 +273,7 @@ void ExpandCircularScrollView::OnClickExpand(int group) {
     if (group < 1 || group > groupCount())
         throw Error("no group " + std::to_string(group) + " of " + std::to_string(groupCount()));
     RequireRow();
+    RequireFiniteSpacing();
     const unsigned generation = ++generation_;
     const Ref<ExpandCircularScrollView> held = this;
     ExpandInfo& info = m_ExpandInfos[group - 1];

@@ -18,6 +18,7 @@ public:
         float size = 0;  ///< The extent of the open group's cells.
         int cellCount = 0;
         std::pair<int, int> placed{0, 0};  ///< The cells that may be placed, as [first, last).
+        Order order = Order::Forward;      ///< Of `cellInfos`.
     };
 
     void Init(GroupFill fill, GroupFill click);

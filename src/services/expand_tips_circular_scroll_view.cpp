@@ -56,6 +56,7 @@ void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
     if (!Alive(clicked)) return;
     RequireInit();
     RequireRow();
+    RequireFiniteSpacing();
     const Ref<SceneObject> cell = clicked;
     const unsigned generation = ++generation_;
     const Ref<ExpandTipsCircularScrollView> held = this;
@@ -83,18 +84,21 @@ void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
         const float extra = m_IsExpand && line >= tipsLine ? E + 2 * T - S : 0;
         m_CellInfos[i].pos = {column * (W + S), -(H * line + S * (line + 1) + extra), 0};
     }
-    const auto [first, last] = VisibleRange(m_CellInfos);
+    order_ = OrderOf(m_CellInfos);
+    const auto range = VisibleRange(m_CellInfos, order_);
+    // Cells in view move to their new places before any fill function runs, so that one that fails leaves
+    // no cell where its entry no longer is.
     for (int i = 0; i < static_cast<int>(m_CellInfos.size()); ++i) {
-        if ((i < first || i >= last) && m_CellInfos[i].obj)
-            SetPoolsObj(std::exchange(m_CellInfos[i].obj, nullptr));
-    }
-    placed_ = {first, last};
-    for (int i = first; i < last; ++i) {
         CellInfo& info = m_CellInfos[i];
-        if (Alive(info.obj)) {
+        if (!Shows(range, info, i)) {
+            if (info.obj) SetPoolsObj(std::exchange(info.obj, nullptr));
+        } else if (Alive(info.obj)) {
             Place(*info.obj, info.pos, info.obj->name());
-            continue;
         }
+    }
+    placed_ = range;
+    for (int i = range.first; i < range.second; ++i) {
+        if (Alive(m_CellInfos[i].obj) || !Shows(range, m_CellInfos[i], i)) continue;
         Ref<SceneObject> fresh = GetPoolsObj();
         if (Stale(generation)) return SetPoolsObj(fresh);
         m_CellInfos[i].obj = fresh;

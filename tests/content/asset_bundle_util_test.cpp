@@ -106,6 +106,63 @@ TEST_F(BundleTest, LoadsDependenciesFromTheRootManifestInOrder) {
     EXPECT_THAT(TakeLog(), Contains("[info] UnloadBundles:CountCount=2"));
 }
 
+TEST_F(BundleTest, ARootWhoseManifestCannotBeReadChangesNothing) {
+    PackBundle("assets/root.bundle",
+               {{"AssetBundleManifest", R"({"assets/a.bundle": ["assets/c.bundle"]})"}});
+    PackBundle("assets/torn.bundle", {{"AssetBundleManifest", "{\"assets/a.bundle\": [\"assets/"}});
+    PackBundle("assets/odd.bundle", {{"AssetBundleManifest", "[1, 2]"}});
+    PackBundle("assets/bare.bundle", {{"Assets/a.txt", "a"}});
+    WriteInfo("", "");
+    Run(R"(
+        local root = Util.Load("assets/root.bundle")
+        Util.SetRootAssetBundle(root)
+        local manifest = Util.GetRootManifest()
+        for _, damaged in ipairs({"assets/torn.bundle", "assets/odd.bundle"}) do
+            fails("", Util.SetRootAssetBundle, Util.Load(damaged))
+            eq(Util.GetRootManifest(), manifest)
+            eq(Util.GetAllDependencyBundlePath("assets/a.bundle"), {"assets/c.bundle"})
+            eq(Util.GetAllAssetBundleNames(), {"assets/a.bundle"})
+        end
+        -- No manifest at all: the bundle is the root, and there are no dependencies.
+        Util.SetRootAssetBundle(Util.Load("assets/bare.bundle"))
+        eq({Util.GetRootManifest(), Util.GetAllAssetBundleNames()}, {nil, nil})
+        eq(Util.GetAllDependencyBundlePath("assets/a.bundle"), {}))");
+}
+
+// A load in flight when the registry is cleared calls back once, in a later frame, as a load that failed;
+// it registers and caches nothing.
+TEST_F(BundleTest, LoadsInFlightAcrossAClearCallBackAsFailures) {
+    const std::string png = Shell(
+                                "printf "
+                                "'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8o"
+                                "H+WdZbrcAAAAASUVORK5CYII=' | base64 -d")
+                                .output;
+    PackBundle("assets/a.bundle",
+               {{"Assets/a.txt", "a"},
+                {"Assets/t.png", png},
+                {"Assets/one.atlas",
+                 R"({"texture": "Assets/t.png", "sprites": [{"name": "coin", "rect": [0, 0, 1, 1]}]})"}});
+    PackBundle("assets/b.bundle", {{"Assets/b.txt", "b"}});
+    const std::string info =
+        R"("Assets/a.txt": "assets/a.bundle", "Assets/one.atlas": "assets/a.bundle", "Assets/b.txt": "assets/b.bundle")";
+    WriteInfo("", info);
+    Run(R"(
+        calls, note = recorder()
+        Util.Load("assets/b.bundle", true, function(path, bundle) note("bundle", path, bundle) end)
+        Util.LoadAsset(Host.TextAsset, "Assets/a.txt", true, true, true, function(name, asset) note("asset", name, asset) end)
+        Util.LoadAllAsset("Assets/a.txt", true, function(name, objects) note("all", name, objects) end)
+        Host.SpriteAtlasManager.AddSpriteFramesWithFile("Assets/one.atlas", true, function(path) note("atlas", path) end)
+        Util.Clear()
+        eq(calls, {}))");
+    RunUntil("#calls == 4");
+    Frames(3);
+    Run(R"(
+        table.sort(calls)
+        eq(calls, {"all Assets/a.txt nil", "asset Assets/a.txt nil", "atlas Assets/one.atlas", "bundle assets/b.bundle nil"})
+        eq({Util.GetLoadedBundleCount(), Host.SpriteAtlasManager.GetSprite("coin")}, {0, nil})
+        eq(Host.SpriteAtlasManager.GetSpriteFilesInCache(), {}))");
+}
+
 TEST_F(BundleTest, LoadsABundleOnceByItsFullPathWithTheConfigOfItsRelativePath) {
     PackBundle("assets/dev/shifted.bundle", {{"Assets/a.txt", "shifted"}}, 16);
     WriteData("assets/dev/shifted.bundle", ReadFile(package / "assets/dev/shifted.bundle"));
@@ -265,7 +322,8 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
 TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
     PackBundle("assets/code.bundle",
                {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},
-                {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}]})"},
+                {"Assets/game/fish.prefab", R"({"name": "fish", "children": [{"name": "fin"}],
+                    "components": [{"type": "AnimationCurveTutor", "mAnimCurves": [{"keys": [[0, 0], [1, 3]]}]}]})"},
                 {"Assets/game/pair.txt", "pair"}});
     WriteInfo(
         "",
@@ -279,6 +337,8 @@ TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
 
         local fish = Util.LoadAssetPrefab("Assets/game/fish.prefab")
         eq({fish.name, fish.transform.childCount, Host.SceneObject.Find("fish")}, {"fish", 1, nil})
+        local swimming = Host.EngineObject.Instantiate(fish)
+        eq(swimming:GetComponent(Host.AnimationCurveTutor):GetCurve(0):Evaluate(1), 3)
 
         calls, note = recorder()
         local now = Util.LoadAllAsset("Assets/game/pair.txt", true, function(name, objects) note(name, #objects) end)

@@ -46,6 +46,21 @@ TEST_F(FileUtilTest, PathsResolveAgainstTheTwoRoots) {
         )");
 }
 
+// Lower-casing covers every letter, one character for one, and leaves bytes that are not UTF-8 alone.
+TEST_F(FileUtilTest, IgnoringCaseLowerCasesEveryLetter) {
+    WriteData("assets/äöü ßω жё ｆｕｌｌ ⰰ ꟁ 𞤢 k.txt", "data");
+    WritePackage("assets/i ǆ ⓐ ꙁ 𐐨.txt", "package");
+    WriteData("assets/\xff\xc3(.txt", "bytes");
+    Run(R"(
+        local cases = {
+            {"Assets/ÄÖÜ ẞΩ ЖЁ ＦＵＬＬ Ⰰ Ꟁ 𞤀 K.txt", data .. "/assets/äöü ßω жё ｆｕｌｌ ⰰ ꟁ 𞤢 k.txt"},
+            {"ASSETS/İ ǅ Ⓐ Ꙁ 𐐀.TXT", "/assets/i ǆ ⓐ ꙁ 𐐨.txt"},
+            {"Assets/\xff\xc3(.TXT", data .. "/assets/\xff\xc3(.txt"},
+        }
+        for _, case in ipairs(cases) do eq(FileUtil.FullPathForName(case[1], true), case[2]) end
+        eq(FileUtil.FullPathForName("Assets/ÄÖÜ ẞΩ ЖЁ ＦＵＬＬ Ⰰ Ꟁ 𞤀 K.txt"), ""))");
+}
+
 TEST_F(FileUtilTest, ReadersTryTheDataFolderFirst) {
     Run(R"(
         eq(FileUtil.GetByteArrayFromFile("assets/both.txt"), "from the data folder")

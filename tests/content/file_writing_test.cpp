@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/files.h"
@@ -141,6 +142,11 @@ TEST_F(FileWritingTest, ACopyThatFailsPartWayLeavesTheDestinationAsItWas) {
     WriteData("old", "old content");
     ASSERT_EQ(chmod((data / "old").c_str(), 0640), 0);
     ASSERT_EQ(symlink("old", (data / "link").c_str()), 0);
+    // What a copy that was killed before its rename left, which the next copy to that file clears away.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    WriteData(".old.new-" + std::to_string(child) + "-1", "half");
     {
         const FileSizeLimit full(64 << 10);
         Run(R"(

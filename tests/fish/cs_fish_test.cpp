@@ -76,7 +76,15 @@ TEST_F(CSFishTest, FacesAsEachSwimTypeSays) {
                 fish.rotation_time, fish.rotation_speed, fish.update_interval = 0.5, 90, 0.1
             end
             checks[i] = function() case[2](parts.root.transform) end
-        end)");
+        end
+        local fish = Host.CSFish()
+        eq(fish.swim_type, 0)  -- unset, which turns the fish no way
+        for _, bad in ipairs({9, -1, 2^31}) do
+            fails("CSFish.swim_type expects", function() fish.swim_type = bad end)
+        end
+        fish.swim_type = Type.KEEP_UP
+        fish.swim_type = 0
+        eq(fish.swim_type, 0))");
     Frames(60);
     Run(R"(for _, check in ipairs(checks) do check() end)");
 }

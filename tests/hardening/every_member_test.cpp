@@ -144,7 +144,10 @@ std::string Sample(const Shape& shape) {
     const TypeInfo* type = shape.declaredType();
     switch (shape.kind) {
         case Shape::Kind::Bool: return "true";
-        case Shape::Kind::Integer: return type && !type->constants.empty() ? "0" : "1";
+        case Shape::Kind::Integer:
+            return type && !type->constants.empty()
+                       ? std::to_string(type->constants.begin()->second.AsInteger())
+                       : "1";
         case Shape::Kind::Number: return "1.5";
         case Shape::Kind::String: return "'corvane-probe'";
         case Shape::Kind::Struct: return type ? fmt::format("T('{}')()", type->name) : "nil";

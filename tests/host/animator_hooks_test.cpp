@@ -86,6 +86,24 @@ TEST_F(AnimatorHooksTest, ClipEventsFireOncePerPassAlsoAtTheEndAndInALongFrame) 
         eq(calls, {"authored hit", "frame 5 run_#@@#_5", "end"}))");
 }
 
+TEST_F(AnimatorHooksTest, AWrapModeMustBeOneAndANumberIsTheAnimatorsOwnLayer) {
+    Run(R"(
+        other = animated("other")
+        for _, bad in ipairs({3, -1, 16, 2^31}) do
+            fails("AnimatorExtend.Play expects (Animator?, string?, boolean) or (Animator?, string?, WrapMode), "
+                  .. "got (Animator, string, number", H.AnimatorExtend.Play, animator, "run", bad)
+            fails("AnimationClip.wrapMode expects (WrapMode), got (number", function() run.wrapMode = bad end)
+        end
+        animator:Play("run", -1)  -- the state on whichever layer has it
+        animator:Play("run", 3)   -- there is no layer 3
+        eq(run.wrapMode, H.WrapMode.Loop)  -- the clip that both animators share is untouched
+        animator:Play("run", H.WrapMode.PingPong)
+        eq(run.wrapMode, H.WrapMode.PingPong)
+        other:Play("run", true)
+        eq(run.wrapMode, H.WrapMode.Loop))");
+    EXPECT_THAT(TakeLog(), ElementsAre("[warning] Animator.Play: fish has no state named 'run'"));
+}
+
 TEST_F(AnimatorHooksTest, StateBehavioursGetBothFormsOfTheStateEvents) {
     Run(R"(
         local function noter(event)

@@ -76,6 +76,31 @@ TEST_F(DownloadHandlerTest, KeepsNothingWhenToldAndCountsAnyway) {
     )");
 }
 
+// An error that the handler's function raises ends the request as a failure with that error's message,
+// whichever event it came on, and nothing more reaches the function.
+TEST_F(DownloadHandlerTest, AHandlerErrorEndsTheRequestAsAFailure) {
+    for (const char* event : {"recv_length", "tran", "complete"}) {
+        SCOPED_TRACE(event);
+        Run(std::string("raiseOn = '") + event + R"('
+            heard = {}
+            request = Host.WebRequest.Get(url)
+            request.downloadHandler = Host.HttpDownloadHandler(function(event)
+                heard[#heard + 1] = event
+                if event == raiseOn and (event ~= "tran" or #heard == 3) then error("bad " .. event) end
+                return true
+            end)
+            request:SendWebRequest())");
+        RunUntil("request.isDone");
+        Frames(5);
+        Run(R"(
+            assert(request.error:match("bad " .. raiseOn), request.error)
+            eq(heard[#heard], raiseOn)
+            if raiseOn == "tran" then eq(#heard, 3) end
+        )");
+        EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr(std::string("bad ") + event)));
+    }
+}
+
 TEST_F(DownloadHandlerTest, QuittingWithATransferInFlightDoesNotWait) {
     server.emplace(
         [](const LoopbackHttpServer::Request&) { return Response{.body = "xx", .stallAfter = 1}; });

@@ -334,6 +334,54 @@ TEST_F(DownloadTest, StallsTimeOutAndCallbackErrorsEndTheTransfer) {
     )");
 }
 
+// The time-out bounds each wait, never the whole exchange: a head that comes late but in time, and a
+// body that pauses between its bytes, each for less than the time-out, however long it all takes.
+TEST_F(DownloadTest, TimeOutsBoundEachWaitNotTheWholeExchange) {
+    Serve([&](const LoopbackHttpServer::Request& request) {
+        if (request.target == "/silent") return Response{.body = "late", .headDelayMs = 3000};
+        return Response{.body = "abcdef", .headDelayMs = 1200, .pauses = {{0, 1200}, {3, 1200}}};
+    });
+    Run(R"(
+        Http.RequestInfo(url .. "slow", note, nil, "GET", 2000)
+        Http.DownloadFile(url .. "slow", file, 0, function(event, tip, now) note(event, now) end, 2000)
+        Http.RequestInfo(url .. "silent", note, nil, "GET", 1000)
+        Http.DownloadFile(url .. "silent", file, 0, function(event, tip, now) note(event, now) end, 1000)
+        eq(events, {"succ abcdef", "trans 3", "trans 6", "succ 6", "timeout ", "timeout 0"})
+    )");
+    EXPECT_EQ(File(), "abcdef");
+}
+
+// An error that the callback raises on an error status is told to it once more as "error"; only an error
+// raised there reaches the caller. A path that no file can have is told the same way, and asks nothing.
+TEST_F(DownloadTest, FailuresBeforeTheCopyReachTheCallback) {
+    Serve([](const LoopbackHttpServer::Request&) { return Response{.status = 404, .body = "gone"}; });
+    Run(R"(
+        local function raising(on)
+            return function(event, tip, ...)
+                note(event, tip:match("^[^\n]*"), ...)
+                if event == on or not on then error("boom on " .. event) end
+            end
+        end
+        Http.DownloadFile(url, file, 0, raising("fail"))
+        eq(events[1], "fail 网络错误 状态码:404 0 0 0")
+        assert(events[2]:match("^error .*boom on fail 0 0 0$"), events[2])
+        eq(#events, 2)
+        events, note = recorder()
+        fails("boom on error", Http.DownloadFile, url, file, 0, raising())
+        eq(#events, 2)
+
+        events, note = recorder()
+        Http.DownloadFile(url, file .. "\0.bin", 0, note)
+        eq(#events, 1)
+        assert(events[1]:match("^error .+ 0 0 0$"), events[1])
+        Http.AsyncDownloadFile(url, file .. "\0.bin", 0, note)
+    )");
+    RunUntil("#events == 2");
+    Run(R"(assert(events[2]:match("^error .+ 0 0 0$"), events[2]))");
+    EXPECT_EQ(server->Requests().size(), 2u);
+    EXPECT_EQ(File(), "<none>");
+}
+
 TEST_F(DownloadTest, AsyncDownloadsDeliverInOrderAndQuittingDoesNotWait) {
     Serve([&](const LoopbackHttpServer::Request& request) {
         Response response = LoopbackHttpServer::File(content, request);

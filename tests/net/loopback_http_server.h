@@ -46,6 +46,9 @@ public:
         size_t cutAfter = std::string::npos;  ///< Hangs up after this many bytes of the body.
         size_t stallAfter =
             std::string::npos;  ///< Sends nothing more after this many, until the server stops.
+        /// Waits before the head, and before the bytes of the body at the offsets given, in milliseconds.
+        int headDelayMs = 0;
+        std::vector<std::pair<size_t, int>> pauses;
     };
 
     using Handler = std::function<Response(const Request&)>;
@@ -170,14 +173,27 @@ private:
         if (response.sendLength) head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
         for (const std::string& header : response.headers) head += header + "\r\n";
         head += "\r\n";
-        if (!Send(connection, head)) return;
+        if (!Pause(response.headDelayMs) || !Send(connection, head)) return;
 
         const size_t sent = std::min({response.body.size(), response.cutAfter, response.stallAfter});
-        if (!Send(connection, std::string_view(response.body).substr(0, sent))) return;
+        size_t from = 0;
+        for (const auto& [offset, ms] : response.pauses) {
+            if (offset > sent) break;
+            if (!Send(connection, std::string_view(response.body).substr(from, offset - from)) || !Pause(ms))
+                return;
+            from = offset;
+        }
+        if (!Send(connection, std::string_view(response.body).substr(from, sent - from))) return;
         if (sent == response.stallAfter) {
             std::unique_lock lock(mutex_);
             stopped_.wait(lock, [this] { return stopping_; });
         }
+    }
+
+    /// False when the server stops meanwhile.
+    bool Pause(int ms) {
+        std::unique_lock lock(mutex_);
+        return !stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_; });
     }
 
     static bool Send(int connection, std::string_view bytes) {

@@ -78,6 +78,7 @@ TEST_F(AabbShadowTest, TheLightCameraStandsBeforeTheBoxAndFramesIt) {
         local r = box("box", Host.Vector3(-3, -4, -12), Host.Vector3(3, 4, 12))
         box("elsewhere", Host.Vector3(100, 0, 0), Host.Vector3(101, 1, 1), 5)
         box("hidden", Host.Vector3(-200, 0, 0), Host.Vector3(-199, 1, 1)).sceneObject:SetActive(false)
+        box("switched off", Host.Vector3(0, 0, 300), Host.Vector3(1, 1, 301)).enabled = false
         -- Fields come before the start, as from scene data.
         lightObject:SetActive(false)
         shadow = lightObject:AddComponent(Host.AABBShadow)

@@ -38,6 +38,61 @@ TEST_F(BloomTest, GlowsBesideABrightQuadAtEveryPyramidDepth) {
         eq(Host.Shader.IsKeywordEnabled("_CUSTOMBLOOM"), false))");
 }
 
+TEST_F(BloomTest, TheGlowIsAsStrongOnEachSideOfTheQuad) {
+    // The quad covers pixels 515 to 764 across and 235 to 484 up; the pyramid must not drift its light.
+    Run(R"(
+        quad("bright", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        override(bloom.Intensity, 1))");
+    Frames(1);
+    SaveShot("bloom-glow");
+    Run(R"(
+        for _, d in ipairs({3, 10, 30}) do
+            local pairs = {
+                {pixel(515 - d, 360), pixel(764 + d, 360), "left and right"},
+                {pixel(640, 235 - d), pixel(640, 484 + d), "below and above"},
+            }
+            for _, p in ipairs(pairs) do
+                local a, b = brightness(p[1]), brightness(p[2])
+                assert(math.max(a, b) > 0.02, "no glow " .. d .. " pixels out")
+                assert(math.abs(a - b) <= 0.02 * math.max(a, b),
+                       string.format("%s differ %d pixels out: %.4f and %.4f", p[3], d, a, b))
+            end
+        end)");
+}
+
+TEST_F(BloomTest, ACameraOnPartOfTheScreenKeepsItsPictureInItsPart) {
+    // Nothing passes a threshold of 2, so the bloom must give back the camera's picture as it was, in the
+    // camera's own part of the screen, and leave the rest alone.
+    Run(R"(
+        quad("bright", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        quad("red", Host.Color(1, 0, 0, 1), Host.Vector3(1.5, 1, 0.5))
+        override(bloom.Threshold, 2))");
+    const auto screen = [] { return RenderPipeline::ReadPixels(nullptr, {0, 0, 1280, 720}); };
+    const std::pair<const char*, const char*> rects[] = {{"half", "0.5, 0, 0.5, 1"},
+                                                         {"quarter", "0.25, 0.5, 0.5, 0.5"}};
+    for (const auto& [name, rect] : rects) {
+        SCOPED_TRACE(rect);
+        Run(std::string("camera.rect = Host.Rect(") + rect + "); override(bloom.Intensity, 0)");
+        Frames(1);
+        const std::vector<Color> plain = screen();
+        Run("override(bloom.Intensity, 1)");
+        Frames(1);
+        const std::vector<Color> bloomed = screen();
+        SaveShot(std::string("bloom-rect-") + name);
+        int differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            const Vector4 d = glm::abs(plain[i].ToVector() - bloomed[i].ToVector());
+            if (std::max({d.r, d.g, d.b}) > 1.0f / 255) ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+        // The quad is still in the middle of the camera's part.
+        Run(R"(
+            local r = camera.pixelRect
+            near(brightness(pixel(r.x + r.width / 2, r.y + r.height / 2)), 1, 0.01)
+            near(brightness(pixel(5, 5)), 0, 0.01))");
+    }
+}
+
 TEST_F(BloomTest, TheVolumeSetsTheMaterialAndTheKeywords) {
     Run(R"(
         override(bloom.Intensity, 0.8)

@@ -7,6 +7,10 @@ namespace {
 
 class CustomPostTest : public RenderSceneTest {
 protected:
+    static RenderTexture* BlurTex() {
+        return dynamic_cast<RenderTexture*>(Shader::GetGlobalTexture("_BlurTex"));
+    }
+
     void SetUp() override {
         RenderSceneTest::SetUp();
         Run(R"(
@@ -54,6 +58,61 @@ TEST_F(CustomPostTest, BlursOnlyTheReflectionAndBlurCamerasAtHalfSize) {
     const size_t made = GpuDevice::Get().objectsCreated();
     Frames(2);
     EXPECT_EQ(GpuDevice::Get().objectsCreated(), made);
+}
+
+TEST_F(CustomPostTest, AcrossASharpEdgeTheBlurFallsSteadily) {
+    // White left of the screen's middle, black right of it. Across the edge the blurred row only falls,
+    // and falls at every pixel of the slope: a flat step in it is a ghost of the edge.
+    Run(R"(
+        camera.sceneObject.name = "BlurCamera"
+        local wall = quad("wall", Host.Color(1, 1, 1, 1), Host.Vector3(-10, 0, 0))
+        wall.sceneObject.transform.localScale = Host.Vector3(10, 10, 1))");
+    for (int tenths = 5; tenths <= 100; tenths += 5) {
+        const std::string scale = std::to_string(tenths / 10.0);
+        SCOPED_TRACE("BlurScale " + scale);
+        Run("override(blur.BlurScale, " + scale + ")");
+        Frames(1);
+        if (tenths == 40) SaveShot("blur-scale-4", BlurTex());
+        Run(R"(
+            local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
+            Host.RenderTexture.active = blurred
+            local row = Host.Texture2D(640, 1)
+            row:ReadPixels(Host.Rect(0, 180, 640, 1), 0, 0)
+            Host.RenderTexture.active = nil
+            assert(brightness(row:GetPixel(100, 0)) > 0.99 and brightness(row:GetPixel(540, 0)) < 0.01)
+            for x = 1, 639 do
+                local before, here = brightness(row:GetPixel(x - 1, 0)), brightness(row:GetPixel(x, 0))
+                assert(here <= before + 1 / 255, string.format("rises at %d: %.4f after %.4f", x, here, before))
+                if before < 0.95 and here > 0.05 then
+                    assert(here < before, string.format("a flat step at %d: %.4f", x, here))
+                end
+            end)");
+    }
+}
+
+TEST_F(CustomPostTest, ABlurCameraOnPartOfTheScreenBlursItsOwnPart) {
+    // A blur too narrow to see gives back the camera's part of the screen at half size.
+    Run(R"(
+        camera.sceneObject.name = "BlurCamera"
+        quad("white", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
+        override(blur.BlurScale, 0.01))");
+    const std::pair<const char*, const char*> rects[] = {{"half", "0.5, 0, 0.5, 1"},
+                                                         {"quarter", "0.25, 0.5, 0.5, 0.5"}};
+    for (const auto& [name, rect] : rects) {
+        SCOPED_TRACE(rect);
+        Run(std::string("camera.rect = Host.Rect(") + rect + ")");
+        Frames(1);
+        SaveShot(std::string("blur-rect-") + name, BlurTex());
+        Run(R"(
+            local r = camera.pixelRect
+            local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
+            eq({blurred.width, blurred.height}, {r.width / 2, r.height / 2})
+            for _, at in ipairs({{0.5, 0.5}, {0.3, 0.5}, {0.75, 0.5}, {0.5, 0.3}, {0.05, 0.95}}) do
+                local seen = pixel(r.x + r.width * at[1], r.y + r.height * at[2])
+                local half = pixel(blurred.width * at[1], blurred.height * at[2], blurred)
+                near(rgb(half), rgb(seen), 0.02)
+            end)");
+    }
 }
 
 TEST_F(CustomPostTest, FurDrawsOneShellPerCountAndKeepsTheCountWhenSwitchedOff) {
@@ -121,6 +180,36 @@ void main() { fragColor = vec4(1.0, 0.0, 0.0, 1.0); }
         override(fur.FlurCount, 1))");
     Frames(1);
     Run("near(rgb(pixel(640, 360)), Host.Vector3(1, 0, 0), 0.004)");
+}
+
+TEST_F(CustomPostTest, AFeatureWithAnEmptyLightModeListDrawsNothing) {
+    // A veil of a quarter white over black: each draw of it lifts the centre, so the pixel counts them.
+    Run(R"(
+        quad("veil", Host.Color(1, 1, 1, 0.25), Host.Vector3(0, 0, 0), "Unlit/Transparent")
+        bloomMaterial = post.material.PostBloommaterial
+        override(volume(Host.GrabPostProcessing()).isGrab, true)
+        function newGrab()
+            grab = Host.CustomDrawGrab()
+            grab.mask = -1
+            grab.Drawmaterial = Host.Material(Host.Shader.Find("Hidden/GrabBlackWhite"))
+        end)");
+    const std::pair<const char*, const char*> cases[] = {
+        {"fur",
+         "post.passSettings.filterSettings.PassNames = {}; override(fur.FlurCount, 10); features(post)"},
+        {"hair",
+         "post.hairRenderPassSetting.HairFliter.PassNames = {}; override(hair.HairRender, true); "
+         "features(post)"},
+        {"grab", "newGrab(); grab._shaderLightModes = {}; features(grab)"},
+    };
+    for (const auto& [name, setup] : cases) {
+        SCOPED_TRACE(setup);
+        Run(std::string(
+                "post = Host.InstanceCustomPost(); post.material.PostBloommaterial = bloomMaterial\n") +
+            setup);
+        Frames(1);
+        SaveShot(std::string("empty-light-modes-") + name);
+        Run("near(brightness(pixel(640, 360)), 0.25, 0.01)");
+    }
 }
 
 TEST_F(CustomPostTest, WithoutABloomMaterialItSaysSoOnceAndRunsTheRest) {

@@ -1,9 +1,12 @@
 #include "render/image_effects.h"
+#include "engine/graphics/command_buffer.h"
 #include "engine/graphics/gpu_device.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/render_test.h"
+#include "engine/graphics/renderer.h"
 #include "engine/graphics/texture.h"
 #include "engine/scene/scene_object.h"
+#include "render/render_scene.h"
 
 namespace corvane {
 namespace {
@@ -60,8 +63,132 @@ TEST_F(ImageEffectsTest, TheMobileBloomTextureFollowsItsPassCount) {
         Frames(1);
         EXPECT_EQ(bloom.lastBloomSize(), size) << passes << " passes";
     }
-    // With no bloom texture the image still arrives.
+    SaveShot("mobile-bloom-7-passes");
+    // With no bloom texture the image still arrives, and nothing is added to it.
     EXPECT_NEAR(Pixel(960, 540).r, 1, 0.01);
+    EXPECT_LT(Pixel(100, 100).r + Pixel(100, 100).g + Pixel(100, 100).b, 0.01);
+}
+
+TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
+    // Grey everywhere; each effect is drawn over it with its second input unset, and with its own colour
+    // grey too where it has one.
+    const Color grey{0.3f, 0.5f, 0.7f, 1};
+    Run(R"(
+        camera.backgroundColor = Host.Color(0.3, 0.5, 0.7, 1)
+        Host.SceneObject.Find("bright"):SetActive(false)
+        grey = quad("grey", Host.Color(0.3, 0.5, 0.7, 1), Host.Vector3(0, 0, 0)))");
+    Renderer* quad = SceneObject::Find("grey")->GetComponent<Renderer>();
+    const Ref<RenderTexture> copy = New<RenderTexture>(1280, 720, 0, RenderTextureFormat::Default);
+    struct Case {
+        const char* shader;
+        int pass;
+        const char* keyword;
+        bool imageEffect;  ///< Blitted over the whole image rather than drawn on the quad.
+    };
+    const Case cases[] = {
+        {"Hidden/MobileBloom", 2, nullptr, true},
+        {"Talsin/ImageEffect/Unlit/MobileBloom", 3, nullptr, true},
+        {"Hidden/CustomBloom", 3, nullptr, true},
+        {"Hidden/CustomBloom", 4, "_OPENLUT_ON", true},
+        {"Custom/MirrorSurface", 0, nullptr, false},
+        {"Custom/MirrorSurface", 0, "_MIRROR_BLUR", false},
+        {"Custom/GrabDistort", 0, nullptr, false},
+        {"Custom/ShadowReceiver", 0, "_GLOBALRECEIVESHADOW_ON", false},
+        {"Custom/FishShadowReceiver", 0, "_GLOBALRECEIVESHADOW_ON", false},
+        {"Mobile/FastShadowReceiver", 0, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shader) + " pass " + std::to_string(c.pass));
+        Shader* shader = Shader::Find(c.shader);
+        ASSERT_TRUE(shader);
+        const Ref<Material> material = Material::WithShader(shader);
+        material->SetColor("_Color", grey);
+        material->SetFloat("_Intensity", 0);
+        material->SetColor("_BloomColor", kWhite);
+        material->SetFloat("_BloomAmount", 1);
+        material->SetColor("_ColorMix", kWhite);
+        material->SetVector("_Parameter", {1, 0, 1, 0});
+        if (c.keyword) {
+            material->EnableKeyword(c.keyword);
+            Shader::EnableKeyword(c.keyword);
+        }
+        const Connection drawn =
+            RenderPipeline::endCameraRendering().Connect([&](RenderContext& context, Camera&) {
+                CommandBuffer cmd;
+                if (c.imageEffect) {
+                    // The bloom's composite takes the scene from its second name; only the table is unset.
+                    cmd.Blit(RenderTargetIdentifier::CameraTarget(), copy.get());
+                    cmd.SetGlobalTexture("_SourceTexture", copy.get());
+                    cmd.SetGlobalTexture("_BloomTex", c.keyword ? RenderTargetIdentifier(copy.get())
+                                                                : RenderTargetIdentifier());
+                    cmd.Blit(copy.get(), RenderTargetIdentifier::CameraTarget(), material, c.pass);
+                } else {
+                    cmd.DrawRenderer(quad, material, 0, c.pass);
+                }
+                context.ExecuteCommandBuffer(cmd);
+            });
+        Frames(1);
+        std::string shot = std::string("unset-input-") + c.shader + "-" + std::to_string(c.pass);
+        std::replace(shot.begin(), shot.end(), '/', '-');
+        SaveShot(shot);
+        if (c.keyword) Shader::DisableKeyword(c.keyword);
+        for (const Color& seen : {Pixel(640, 360), Pixel(100, 100)}) {
+            EXPECT_NEAR(seen.r, grey.r, 0.01);
+            EXPECT_NEAR(seen.g, grey.g, 0.01);
+            EXPECT_NEAR(seen.b, grey.b, 0.01);
+        }
+    }
+}
+
+TEST_F(ImageEffectsTest, WideBlursShowNoCopiesOfAnEdge) {
+    // White left of the middle, black right of it. Across the edge each blur falls at every pixel of its
+    // slope: a flat step in it is a copy of the edge.
+    Shader::Register(*Shader::Parse(R"(#shader Test/Edge
+#pass Edge ZTest=Always ZWrite=Off Cull=Off
+#vertex
+#include "fullscreen_vertex.glslinc"
+void main() { FullScreen(); }
+#fragment
+in vec2 uv;
+out vec4 fragColor;
+void main() { fragColor = vec4(vec3(uv.x < 0.5 ? 1.0 : 0.0), 1.0); }
+)",
+                                    "edge.glsl"));
+    const Ref<RenderTexture> edge = New<RenderTexture>(256, 4, 0, RenderTextureFormat::DefaultHDR);
+    const Ref<RenderTexture> blurred = New<RenderTexture>(256, 4, 0, RenderTextureFormat::DefaultHDR);
+    Graphics::Blit(nullptr, edge, Material::WithShader(Shader::Find("Test/Edge")), 0);
+    struct Case {
+        const char* shader;
+        int pass;
+        const char* property;
+        float width;
+    };
+    const Case cases[] = {
+        {"Talsin/ImageEffect/Unlit/MobileBloom", 1, "_Parameter", 6},
+        {"Hidden/MobileBloom", 1, "_BlurAmount", 12},
+        {"Hidden/SimpleBlur", 0, "_BlurSize", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        const Ref<Material> material = Material::WithShader(Shader::Find(c.shader));
+        if (std::string(c.property) == "_Parameter") {
+            material->SetVector(c.property, {c.width, 0, 1, 0});
+        } else {
+            material->SetFloat(c.property, c.width);
+        }
+        material->SetTexture("_SourceTexture", edge);
+        Graphics::Blit(edge, blurred, material, c.pass);
+        const std::vector<Color> row = RenderPipeline::ReadPixels(blurred, {0, 2, 256, 1});
+        EXPECT_GT(row.front().r, 0.99);
+        EXPECT_LT(row.back().r, 0.01);
+        for (size_t x = 1; x < row.size(); ++x) {
+            const float before = row[x - 1].r, here = row[x].r;
+            EXPECT_LE(here, before + 1.0f / 255) << "rises at " << x;
+            if (before < 0.95f && here > 0.05f) {
+                EXPECT_LT(here, before) << "a flat step at " << x;
+            }
+        }
+    }
 }
 
 TEST_F(ImageEffectsTest, TheFastShadowDarkensThePlaneWhereTheCasterIs) {

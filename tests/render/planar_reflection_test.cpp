@@ -1,3 +1,5 @@
+#include "engine/graphics/render_pipeline.h"
+#include "engine/scene/scene_object.h"
 #include "render/render_scene.h"
 
 namespace corvane {
@@ -56,6 +58,50 @@ TEST_F(PlanarReflectionTest, ThePlaneShowsWhatIsAboveItMirrored) {
         camera.sceneObject.transform.position = Host.Vector3(0, -3, -6))");
     Frames(1);
     Run("eq(mirror.worldToCameraMatrix == view, true)");
+}
+
+TEST_F(PlanarReflectionTest, EachReflectionRendersOnceForEachCameraOfTheFrame) {
+    // The frame's cameras are the eyes and the mirrors; a mirror's render starts no reflection of its own.
+    int mirrorRenders = 0;
+    const Connection counted = RenderPipeline::beginCameraRendering().Connect([&](RenderContext&, Camera& c) {
+        if (c.sceneObject().name() == "ReflectionCamera") ++mirrorRenders;
+    });
+    const struct { int reflections, eyes; } cases[] = {{1, 1}, {3, 1}, {2, 2}, {6, 1}};
+    for (const auto& [reflections, eyes] : cases) {
+        SCOPED_TRACE(std::to_string(reflections) + " reflections, " + std::to_string(eyes) + " eyes");
+        Run(R"(
+            for _, name in ipairs({"reflector", "water/normal", "second eye"}) do
+                while Host.SceneObject.Find(name) do
+                    Host.EngineObject.DestroyImmediate(Host.SceneObject.Find(name))
+                end
+            end)");
+        for (int i = 0; i < reflections; ++i) Run("reflector(camera)");
+        if (eyes == 2) {
+            Run(R"(
+                local other = Host.SceneObject("second eye"):AddComponent(Host.Camera)
+                other.sceneObject.transform.position = Host.Vector3(0, 3, -6)
+                other.rect = Host.Rect(0, 0, 0.5, 0.5)
+                other.depth = 1)");
+        }
+        Frames(1);
+        mirrorRenders = 0;
+        Frames(2);
+        const int loopCameras = eyes + reflections;
+        // Per frame: each reflection once per camera of the loop, and the loop's own render of each mirror.
+        EXPECT_EQ(mirrorRenders, 2 * (reflections * loopCameras + reflections));
+    }
+    // The picture is still the mirrored one.
+    Run("near(rgb(seen(Host.Vector3(0, -1.5, 2))), Host.Vector3(1, 0, 0), 0.02)");
+}
+
+TEST_F(PlanarReflectionTest, ACameraOnPartOfTheScreenSeesTheReflectionInItsPart) {
+    Run(R"(
+        camera.rect = Host.Rect(0.5, 0, 0.5, 1)
+        reflector(camera))");
+    Frames(1);
+    Run(R"(
+        near(rgb(seen(Host.Vector3(0, -1.5, 2))), Host.Vector3(1, 0, 0), 0.02)
+        assert(brightness(seen(Host.Vector3(3.5, -1.5, 2))) < 0.05))");
 }
 
 TEST_F(PlanarReflectionTest, AScaleOutOfRangeStillGivesATexture) {

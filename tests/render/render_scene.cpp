@@ -1,6 +1,26 @@
 #include "render/render_scene.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/graphics/render_pipeline.h"
+#include "engine/graphics/texture.h"
+
 namespace corvane {
+
+void SaveShot(const std::string& name, RenderTexture* texture) {
+    const char* folder = std::getenv("CORVANE_TEST_SHOTS");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    RenderTexture& source = texture ? *texture : RenderPipeline::screen();
+    auto image = New<Texture2D>(source.width(), source.height());
+    std::vector<Color> texels =
+        RenderPipeline::ReadPixels(&source, {0, 0, float(source.width()), float(source.height())});
+    for (Color& c : texels) c.a = 1;
+    image->SetPixels(texels);
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary) << image->EncodeToPNG();
+}
 
 void RenderSceneTest::SetUp() {
     HostTest::SetUp();

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "support/host_test.h"
 
 namespace corvane {
+
+class RenderTexture;
+
+/// Saves a picture (null: the screen) as `NAME.png` in the folder that CORVANE_TEST_SHOTS names, for a
+/// person to look at; without that variable it does nothing.
+void SaveShot(const std::string& name, RenderTexture* texture = nullptr);
 
 /// A game with a camera "eye" at (0, 0, -5) that clears to blue, and helpers for the render features'
 /// tests. About 125 pixels make one unit at the origin.

@@ -49,6 +49,51 @@ TEST_F(ScreenGrabTest, EffectsOnTheMaskSampleWhatTheCameraDrewBeforeThem) {
     Run("near(pixel(785, 360), Host.Color(1, 1, 0, 1), 0.02)");
 }
 
+TEST_F(ScreenGrabTest, ACameraOnPartOfTheScreenGrabsItsOwnPart) {
+    Run(R"(
+        quad("scene", Host.Color(1, 0, 0, 1), Host.Vector3(0, 0, 0))
+        effect = quad("effect", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, -1), "Custom/GrabDistort", 5)
+        effect.sceneObject:AddComponent(Host.UpdateGrabTex).ResverColor = true)");
+    for (const char* rect : {"0.5, 0, 0.5, 1", "0.25, 0.5, 0.5, 0.5"}) {
+        SCOPED_TRACE(rect);
+        Run(std::string("camera.rect = Host.Rect(") + rect + ")");
+        Frames(1);
+        // The effect shows the inverted red under it, and the inverted background beside the red.
+        Run(R"(
+            local r = camera.pixelRect
+            local x, y = r.x + r.width / 2, r.y + r.height / 2
+            near(pixel(x, y), Host.Color(0, 1, 1, 1), 0.02)
+            near(pixel(x + r.height * 145 / 720, y), Host.Color(1, 1, 0, 1), 0.02)
+            near(pixel(5, 5), Host.Color(0, 0, 0, 1), 0.004))");
+    }
+}
+
+TEST_F(ScreenGrabTest, AWideGrabBlurShowsNoCopiesOfAnEdge) {
+    // White left of the screen's middle, black right of it, seen through an effect that blurs the grab
+    // 8 texels out: across the edge the row falls at every pixel of its slope.
+    Run(R"(
+        camera.backgroundColor = Host.Color(0, 0, 0, 1)
+        local wall = quad("wall", Host.Color(1, 1, 1, 1), Host.Vector3(-10, 0, 0))
+        wall.sceneObject.transform.localScale = Host.Vector3(10, 10, 1)
+        local effect = quad("effect", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, -1), "Custom/GrabDistort", 5)
+        effect.sceneObject.transform.localScale = Host.Vector3(3, 1, 1)
+        local updater = effect.sceneObject:AddComponent(Host.UpdateGrabTex)
+        updater.BlurStrength, updater.Custom_resoultion = 8, 1
+        override(settings.GlobaResolution, 1))");
+    Frames(2);
+    Run(R"(
+        local row = Host.Texture2D(400, 1)
+        row:ReadPixels(Host.Rect(440, 360, 400, 1), 0, 0)
+        assert(brightness(row:GetPixel(0, 0)) > 0.99 and brightness(row:GetPixel(399, 0)) < 0.01)
+        for x = 1, 399 do
+            local before, here = brightness(row:GetPixel(x - 1, 0)), brightness(row:GetPixel(x, 0))
+            assert(here <= before + 1 / 255, string.format("rises at %d: %.4f after %.4f", x, here, before))
+            if before < 0.95 and here > 0.05 then
+                assert(here < before, string.format("a flat step at %d: %.4f", x, here))
+            end
+        end)");
+}
+
 TEST_F(ScreenGrabTest, ADrawOffsetAtTheEndOfTheIntegersStillDrawsAfterTheCopy) {
     Run(R"(
         grab._RenderNum = 2147483647

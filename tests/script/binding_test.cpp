@@ -8,6 +8,8 @@ namespace corvane {
 namespace {
 
 enum class Mood { Calm = 1, Wild = 4 };
+/// A bit set.
+enum class Marks { Spots = 1, Stripes = 2 };
 
 struct Animal : Object {
     virtual std::string Sound() const { return "..."; }
@@ -16,6 +18,7 @@ struct Animal : Object {
     OptionalString nickname;
     Vector3 place{};
     Mood mood = Mood::Calm;
+    Marks marks = Marks::Spots;
     std::vector<std::string> toys;
     OrderedMap<double> weights;
     Ref<List<int>> shared;
@@ -47,6 +50,8 @@ void DeclareZoo(Api& api) {
         .Field<&Animal::nickname>("nickname")
         .Field<&Animal::place>("place")
         .Field<&Animal::mood>("mood")
+        .Field<&Animal::marks>("marks")
+        .Method("Soothe", [](Animal& animal, Mood mood) { animal.mood = mood; })
         .Field<&Animal::toys>("toys")
         .Field<&Animal::weights>("weights")
         .Field<&Animal::shared>("shared")
@@ -56,6 +61,7 @@ void DeclareZoo(Api& api) {
         .Field<&Animal::secret>("secret", kHidden);
     api.Class<Dog, Animal>("Zoo.Dog").Constructor<>();
     api.Enum<Mood>("Zoo.Animal.Mood", {{"Calm", Mood::Calm}, {"Wild", Mood::Wild}});
+    api.OpenEnum<Marks>("Zoo.Animal.Marks", {{"Spots", Marks::Spots}, {"Stripes", Marks::Stripes}});
 
     api.StaticClass("Zoo.Keeper")
         .Constant("Limit", 7)
@@ -99,6 +105,9 @@ TEST_F(BindingTest, CarriesEveryKindOfMember) {
         eq({Keeper.Count("a"), Keeper.Count("a", 1, nil, {}, 4, 5, 6, 7, 8, 9, 10)}, {0, 10})
         eq(Keeper.Reverse({"a", "b\0c"}), {"b\0c", "a"})
         eq({Keeper.Limit, Zoo.Animal.Mood.Wild, dog.mood}, {7, 4, 1})
+        dog:Soothe(Zoo.Animal.Mood.Wild); eq(dog.mood, 4)
+        dog.mood = Zoo.Animal.Mood.Calm; eq(dog.mood, 1)
+        dog.marks = 7; eq(dog.marks, 7)
         eq({Keeper.Same(print, print), Keeper.Same(print, pairs), Keeper.Nothing()}, {true, false, nil})
         eq(dog:GetType(), Zoo.Dog)
         assert(Keeper())
@@ -163,6 +172,10 @@ TEST_F(BindingTest, ErrorsNameTheMemberWhatItExpectsAndWhatItGot) {
          "test:1: Timer.AutoEnableDisable: the Timer has been destroyed"},
         {"dog.age = '1'", "Zoo.Animal.age expects (integer -32768..32767), got (string)"},
         {"dog.age = 1.5", "got (number 1.5)"},
+        {"dog.mood = 2", "test:1: Zoo.Animal.mood expects (Zoo.Animal.Mood), got (number 2)"},
+        {"dog.mood = 0", "got (number 0)"},
+        {"dog:Soothe(5)", "test:1: Zoo.Animal.Soothe expects (Zoo.Animal.Mood), got (number 5)"},
+        {"dog.marks = 2^31", "Zoo.Animal.marks expects (Zoo.Animal.Marks), got (number 2147483648)"},
     };
     for (const auto& [code, message] : cases) Run("fails([[" + message + "]], function() " + code + " end)");
 }
@@ -175,7 +188,10 @@ TEST_F(BindingTest, WithoutTheCompilerCallsCheckTheirOwnArguments) {
         eq(animal:Mix(1, animal, true, 0.5), 1111.5)
         fails("got (number 1.5, Zoo.Animal, boolean, number 0)", animal.Mix, animal, 1.5, animal, true, 0)
         fails("got (string, Zoo.Animal, boolean, number 0)", animal.Mix, animal, "1", animal, true, 0)
-        fails("got (number 1, Zoo.Animal, number 1, number 0)", animal.Mix, animal, 1, animal, 1, 0))lua");
+        fails("got (number 1, Zoo.Animal, number 1, number 0)", animal.Mix, animal, 1, animal, 1, 0)
+        fails("Zoo.Animal.mood expects (Zoo.Animal.Mood), got (number 2)", function() animal.mood = 2 end)
+        fails("got (number 3)", animal.Soothe, animal, 3)
+        eq(animal.mood, Zoo.Animal.Mood.Calm))lua");
 }
 
 TEST_F(BindingTest, ObjectsKeepTheirIdentityAndStructsAreCopied) {

@@ -413,6 +413,121 @@ TEST_F(ScrollListTest, ARowCountChangedAfterADisplayIsRefusedByEveryLayout) {
         eq({tips.activeSelf, clicks}, {true, {"3 4"}}))");
 }
 
+// The entries whose cells are on show, from 0, with each cell's place checked against `at(index)`; every
+// other cell must be in the pool.
+constexpr std::string_view kShownCells = R"(
+    function shown(at)
+        local active, inactive = {}, 0
+        for i = 0, content.transform.childCount - 1 do
+            local cell = content.transform:GetChild(i)
+            if cell.sceneObject.activeSelf then
+                local index = tonumber(cell.name)
+                active[#active + 1] = index
+                local x, y = at(index)
+                eq({index, cell.anchoredPosition.x, cell.anchoredPosition.y}, {index, x, y})
+            else
+                inactive = inactive + 1
+            end
+        end
+        table.sort(active)
+        eq(list.pooledCount, inactive)
+        return active
+    end
+    function down(index) return 0, -110 * index end)";
+
+TEST_F(ScrollListTest, AFillFunctionThatFailsLeavesEveryCellWithItsEntry) {
+    Run(std::string(kShownCells) + R"(
+        makeList("UICircularScrollView", true, 1, 100, 500)
+        local failing = function(cell, index) if index == 3 then error("no data for 3") end end
+        list:Init(failing)
+        fails("no data for 3", function() list:ShowList(10) end)
+        eq(shown(down), {0, 1, 2})
+        list:Init(onFill)
+        list:ShowList(10)
+        eq(shown(down), {0, 1, 2, 3, 4})
+        -- Shown again, the kept cells after the failing entry go back to the pool.
+        list:Init(failing)
+        fails("no data for 3", function() list:ShowList(10) end)
+        eq(shown(down), {0, 1, 2})
+        list:Init(onFill))");
+    DragBy({150, 300}, {0, 220});
+    Run(R"(
+        eq(shown(down), {2, 3, 4, 5, 6})
+        list:ShowList(10)
+        eq(shown(down), {2, 3, 4, 5, 6}))");
+}
+
+// Closing a group moves the ones after it up before any fill runs, so a failing one leaves no header or cell
+// behind at its old place.
+TEST_F(ScrollListTest, AGroupFillThatFailsLeavesTheLaterGroupsInTheirNewPlaces) {
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 200, 700)
+        local header = image("Button", content, {0, 0, 100, 50})
+        header.transform.pivot, header.transform.anchorMin, header.transform.anchorMax = V2(0, 1), V2(0, 1), V2(0, 1)
+        list.m_IsExpand = true
+        local failing = false
+        list:Init(function(header, cell, group, index)
+            if failing and group == 1 then error("no data for group 1") end
+        end)
+        list:ShowList("3|2")
+        eq({cells()["1"], cells()["1-1"]}, {{0, -400}, {0, -570}})
+        failing = true
+        fails("no data for group 1", function() list:OnClickExpand(1) end)
+        local shown = cells()
+        eq({shown["0"], shown["0-0"], shown["1"], shown["1-0"], shown["1-1"]}, {{0, -10}, nil, {0, -70}, {0, -130}, {0, -240}}))");
+}
+
+// Whatever the spacing, the cells on show are those of the entries that the per-entry test finds in view,
+// also when positions run backwards, stand still, or keep those of an earlier spacing.
+TEST_F(ScrollListTest, TheCellsInViewAreThoseThatEachEntrysTestFinds) {
+    Run(std::string(kShownCells) + R"(
+        local function check(vertical, spacings)
+            makeList("UICircularScrollView", vertical, 1, vertical and 100 or 500, vertical and 500 or 100)
+            list:Init(onFill)
+            local positions, count = {}, 0
+            for _, spacing in ipairs(spacings) do
+                list.m_Spacing = spacing
+                list:ShowList(count + 5)
+                for i = count, count + 4 do positions[i] = (100 + spacing) * i end
+                count = count + 5
+            end
+            local expected = {}
+            for i = 0, count - 1 do
+                local along = positions[i]
+                local out = vertical and (-along > 100 or -along < -500) or (along < -100 or along > 500)
+                if not out then expected[#expected + 1] = i end
+            end
+            local at = function(index)
+                if vertical then return 0, -positions[index] end
+                return positions[index], 0
+            end
+            eq({vertical, spacings, shown(at)}, {vertical, spacings, expected})
+            Host.EngineObject.DestroyImmediate(list.sceneObject)
+        end
+        for _, vertical in ipairs({true, false}) do
+            for _, spacing in ipairs({10, 0, -50, -100, -150, -210, -1000, 1e30, -1e30}) do check(vertical, {spacing}) end
+            check(vertical, {10, -300})
+            check(vertical, {-300, 10})
+        end
+
+        makeList("UICircularScrollView", true, 1, 100, 500)
+        list:Init(onFill)
+        for _, spacing in ipairs({0/0, math.huge, -math.huge}) do
+            list.m_Spacing = spacing
+            fails("m_Spacing must be a finite number", function() list:ShowList(3) end)
+        end
+        eq(shown(down), {})
+
+        makeList("ExpandCircularScrollView", true, 1, 200, 700)
+        image("Button", content, {0, 0, 100, 50})
+        list:Init(onFill)
+        list:ShowList("2")
+        list.m_Spacing = 0/0
+        fails("m_Spacing must be a finite number", function() list:ShowList("2") end)
+        fails("m_Spacing must be a finite number", function() list:OnClickExpand(1) end)
+        eq(list:IsGroupOpen(1), false))");
+}
+
 TEST_F(ScrollListTest, AFillFunctionMayShowTheListAgainOrDestroyIt) {
     Run(R"(
         makeList("UICircularScrollView", true, 1, 100, 500)

@@ -49,6 +49,17 @@ constexpr std::string_view kAssertions = R"lua(
         end
     end
 
+    function instance(name)
+        local type = Host
+        for part in name:gmatch("[^.]+") do type = type[part] end
+        local host = Host.SceneObject("instance of " .. name)
+        host:AddComponent(Host.RectTransform)
+        local ok, made = pcall(host.AddComponent, host, type)
+        if not ok or made == nil then ok, made = pcall(type) end
+        if not ok or made == nil then ok, made = pcall(type, 4, 4) end
+        if ok then return made end
+    end
+
     function recorder()
         local lines = {}
         return lines, function(...)

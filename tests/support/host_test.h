@@ -17,6 +17,9 @@ namespace corvane {
 ///     near(actual, expected, [tolerance])  numbers, vectors or colours
 ///     fails(text, function, ...)           the call raises an error that contains the text
 ///     recorder()                           a list, and a function that appends its arguments as one line
+///     instance(type_name)                  an instance that scripts can make, or nil: a component on a new
+///                                          object with a rect transform, or a value made without arguments
+///                                          or with a size (4, 4), as textures take
 class HostTest : public testing::Test {
 protected:
     void SetUp() override { StartGame(); }

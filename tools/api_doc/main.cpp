@@ -79,12 +79,17 @@ void Print(const TypeInfo& type) {
     Members("Methods", type.methods, true, ":");
     bool any = false;
     for (const auto& [name, property] : type.properties) {
-        if (!property.getter && !property.setter) continue;
+        // Hidden halves are for scene data, cloning and messages only.
+        const bool readable = property.getter && !property.getter.hidden;
+        const bool writable = property.setter && !property.setter.hidden;
+        if (!readable && !writable) continue;
         if (!any) std::printf("\nFields and properties:\n\n");
         any = true;
         std::printf("- `%s%s` %s%s\n", property.isStatic ? "static " : "", name.c_str(),
                     property.shape ? property.shape->Describe().c_str() : "",
-                    property.setter ? "" : " (read-only)");
+                    !writable   ? " (read-only)"
+                    : !readable ? " (write-only)"
+                                : "");
     }
     any = false;
     for (const auto& [name, value] : type.constants) {
@@ -107,7 +112,14 @@ int main() {
         "methods a colon.\nThe behaviours behind them are in the other documents of this folder.\n\n## "
         "Types\n");
     std::vector<const TypeInfo*> types(Registry::Types().begin(), Registry::Types().end());
-    std::erase_if(types, [](const TypeInfo* type) { return type->hidden; });
+    // A type inside a hidden one is out of reach too.
+    std::erase_if(types, [](const TypeInfo* type) {
+        for (std::string_view name = type->name;; name = name.substr(0, name.rfind('.'))) {
+            const TypeInfo* enclosing = Registry::Find(name);
+            if (enclosing && enclosing->hidden) return true;
+            if (name.find('.') == std::string_view::npos) return false;
+        }
+    });
     std::ranges::sort(types, {}, &TypeInfo::name);
     for (const TypeInfo* type : types) Print(*type);
     return 0;

@@ -27,7 +27,7 @@ void DeclareClips(Api& api) {
     api.Class<AnimationCurve>("AnimationCurve")
         .Constructor<>()
         .Constructor<std::vector<Keyframe>>()
-        .Property<&AnimationCurve::keys, &AnimationCurve::SetKeys>("keys")
+        .Property<&AnimationCurve::keys, &AnimationCurve::SetKeys>("keys", kCloned)
         .Property<&AnimationCurve::length>("length")
         .Field<&AnimationCurve::preWrapMode>("preWrapMode")
         .Field<&AnimationCurve::postWrapMode>("postWrapMode")

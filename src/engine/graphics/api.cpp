@@ -79,8 +79,8 @@ void DeclareTextures(Api& api) {
         .Factory([](int width, int height, int depth,
                     RenderTextureFormat format) { return New<RenderTexture>(width, height, depth, format); },
                  Default(0), Default(RenderTextureFormat::Default))
-        .Property<&RenderTexture::format, &RenderTexture::SetFormat>("format")
-        .Property<&RenderTexture::depth, &RenderTexture::SetDepth>("depth")
+        .Property<&RenderTexture::format, &RenderTexture::SetFormat>("format", kCloned)
+        .Property<&RenderTexture::depth, &RenderTexture::SetDepth>("depth", kCloned)
         .Field<&RenderTexture::sRGB>("sRGB")
         .Field<&RenderTexture::useMipMap>("useMipMap")
         .Field<&RenderTexture::antiAliasing>("antiAliasing")
@@ -112,7 +112,21 @@ void DeclareMeshes(Api& api) {
         .Property<&Mesh::triangles, &Mesh::SetAllTriangles>("triangles")
         .Property<&Mesh::subMeshCount, &Mesh::SetSubMeshCount>("subMeshCount")
         .Property<&Mesh::vertexCount>("vertexCount")
-        .Property<&Mesh::bounds, &Mesh::SetBounds>("bounds")
+        .Property<&Mesh::bounds, &Mesh::SetBounds>("bounds", kCloned)
+        // The triangles of each submesh, which is how a copy keeps them apart; after the vertices, which
+        // they index.
+        .Property(
+            "submeshes",
+            [](const Mesh& mesh) {
+                std::vector<std::vector<int>> all;
+                for (int i = 0; i < mesh.subMeshCount(); ++i) all.push_back(mesh.GetTriangles(i));
+                return all;
+            },
+            [](Mesh& mesh, const std::vector<std::vector<int>>& all) {
+                mesh.SetSubMeshCount(static_cast<int>(all.size()));
+                for (size_t i = 0; i < all.size(); ++i) mesh.SetTriangles(all[i], static_cast<int>(i));
+            },
+            kHidden, kCloned)
         .Method<&Mesh::GetTriangles>("GetTriangles")
         .Method<&Mesh::SetTriangles>("SetTriangles")
         .Method<&Mesh::RecalculateBounds>("RecalculateBounds")
@@ -213,11 +227,11 @@ void DeclareComponents(Api& api) {
                                                     {"SolidColor", CameraClearFlags::SolidColor},
                                                     {"Depth", CameraClearFlags::Depth},
                                                     {"Nothing", CameraClearFlags::Nothing}});
-    api.Enum<CameraType>("CameraType", {{"Game", CameraType::Game},
-                                        {"SceneView", CameraType::SceneView},
-                                        {"Preview", CameraType::Preview},
-                                        {"VR", CameraType::VR},
-                                        {"Reflection", CameraType::Reflection}});
+    api.OpenEnum<CameraType>("CameraType", {{"Game", CameraType::Game},
+                                            {"SceneView", CameraType::SceneView},
+                                            {"Preview", CameraType::Preview},
+                                            {"VR", CameraType::VR},
+                                            {"Reflection", CameraType::Reflection}});
     api.Class<Camera, SceneComponent>("Camera")
         .StaticProperty<Camera::main>("main")
         .StaticProperty<Camera::allCameras>("allCameras")
@@ -237,6 +251,8 @@ void DeclareComponents(Api& api) {
         .Field<&Camera::cameraType>("cameraType")
         .Field<&Camera::allowPostProcessing>("allowPostProcessing")
         .Property<&Camera::aspect, &Camera::SetAspect>("aspect")
+        // The aspect that was set, nil while it follows the target's; what a copy keeps.
+        .Property<&Camera::aspectOverride, &Camera::SetAspectOverride>("aspectOverride", kHidden, kCloned)
         .Property<&Camera::pixelWidth>("pixelWidth")
         .Property<&Camera::pixelHeight>("pixelHeight")
         .Property<&Camera::pixelRect>("pixelRect")
@@ -326,8 +342,8 @@ void DeclareHelpers(Api& api) {
     api.Class<Gradient>("Gradient")
         .Constructor<>()
         .Field<&Gradient::mode>("mode")
-        .Property<&Gradient::colorKeys, &Gradient::SetColorKeys>("colorKeys")
-        .Property<&Gradient::alphaKeys, &Gradient::SetAlphaKeys>("alphaKeys")
+        .Property<&Gradient::colorKeys, &Gradient::SetColorKeys>("colorKeys", kCloned)
+        .Property<&Gradient::alphaKeys, &Gradient::SetAlphaKeys>("alphaKeys", kCloned)
         .Method<&Gradient::Evaluate>("Evaluate")
         .Method<&Gradient::SetKeys>("SetKeys");
 

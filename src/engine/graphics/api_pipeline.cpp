@@ -19,7 +19,7 @@ void ReadActivePixels(Texture2D& texture, Rect area, int x, int y) {
 void DeclarePipelineApi(Api& api) {
     api.Reopen<Texture2D>().Extension<ReadActivePixels>("ReadPixels");
 
-    api.Enum<RenderPassEvent>(
+    api.OpenEnum<RenderPassEvent>(
         "RenderPassEvent", {{"BeforeRendering", RenderPassEvent::BeforeRendering},
                             {"BeforeRenderingShadows", RenderPassEvent::BeforeRenderingShadows},
                             {"AfterRenderingShadows", RenderPassEvent::AfterRenderingShadows},

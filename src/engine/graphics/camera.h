@@ -60,6 +60,8 @@ public:
     float aspect() const;
     void SetAspect(float aspect) { aspect_ = aspect; }
     void ResetAspect() { aspect_.reset(); }
+    std::optional<float> aspectOverride() const { return aspect_; }
+    void SetAspectOverride(std::optional<float> aspect) { aspect_ = aspect; }
 
     /// The target's size times `rect`.
     int pixelWidth() const;

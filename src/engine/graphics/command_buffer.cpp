@@ -45,7 +45,7 @@ void CommandBuffer::ClearRenderTarget(bool clearDepth, bool clearColor, Color ba
 
 void CommandBuffer::SetGlobalTexture(int id, RenderTargetIdentifier texture) {
     commands_.push_back([=](RenderContext& context) {
-        GlobalShaderState().properties.Set(id, Ref<Texture>(context.Resolve(texture)));
+        GlobalShaderState().properties.Set(id, Ref<Texture>(context.ResolveForReading(texture)));
     });
 }
 
@@ -78,7 +78,7 @@ void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier d
     Ref<Material> keep(material);
     commands_.push_back([=](RenderContext& context) {
         if (material && !Alive(keep.get())) return;
-        context.Blit(context.Resolve(source), context.Resolve(destination), keep, pass);
+        context.Blit(source, destination, keep, pass);
     });
 }
 

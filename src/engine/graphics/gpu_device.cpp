@@ -81,6 +81,7 @@ enum class Builtin {
     MatrixInvVP,
     CameraPosition,
     ScreenParams,
+    ViewportRect,
     Time,
     LightDirection,
     LightColor,
@@ -110,6 +111,7 @@ Builtin BuiltinOf(const std::string& name) {
         {"_MatrixInvVP", Builtin::MatrixInvVP},
         {"_WorldSpaceCameraPos", Builtin::CameraPosition},
         {"_ScreenParams", Builtin::ScreenParams},
+        {"_ViewportRect", Builtin::ViewportRect},
         {"_Time", Builtin::Time},
         {"_MainLightDirection", Builtin::LightDirection},
         {"_MainLightColor", Builtin::LightColor},
@@ -298,7 +300,8 @@ public:
         return true;
     }
 
-    void Copy(RenderTexture* source, RenderTexture* destination) override {
+    void CopyArea(RenderTexture* source, const Rect& area, RenderTexture* destination,
+                  const Rect& into) override {
         RenderTexture& from = source ? *source : screen();
         RenderTexture& to = destination ? *destination : screen();
         PrepareTarget(from);
@@ -307,9 +310,12 @@ public:
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer.id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer.id);
         const bool depthOnly = FormatOf(from).depthOnly;
-        glBlitFramebuffer(0, 0, from.width(), from.height(), 0, 0, to.width(), to.height(),
+        const bool sameSize = area.width == into.width && area.height == into.height;
+        glBlitFramebuffer(GLint(area.x), GLint(area.y), GLint(area.x + area.width),
+                          GLint(area.y + area.height), GLint(into.x), GLint(into.y),
+                          GLint(into.x + into.width), GLint(into.y + into.height),
                           depthOnly ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
-                          depthOnly ? GL_NEAREST : GL_LINEAR);
+                          depthOnly || sameSize ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         target_ = nullptr;
     }
@@ -639,6 +645,9 @@ private:
                 glUniform4f(slot.location, c.screenParams.x, c.screenParams.y, c.screenParams.z,
                             c.screenParams.w);
                 break;
+            case Builtin::ViewportRect:
+                glUniform4f(slot.location, c.viewport.x, c.viewport.y, c.viewport.z, c.viewport.w);
+                break;
             case Builtin::Time: {
                 const float t = Time::time();
                 glUniform4f(slot.location, t / 20, t, t * 2, t * 3);
@@ -838,6 +847,14 @@ GpuDevice& GpuDevice::Get() {
         }
     }
     return *holder.device;
+}
+
+void GpuDevice::Copy(RenderTexture* source, RenderTexture* destination) {
+    const auto whole = [this](RenderTexture* texture) {
+        const RenderTexture& t = texture ? *texture : screen();
+        return Rect{0, 0, float(t.width()), float(t.height())};
+    };
+    CopyArea(source, whole(source), destination, whole(destination));
 }
 
 GpuDevice* GpuDevice::Existing() {

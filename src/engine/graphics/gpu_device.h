@@ -22,6 +22,7 @@ struct DrawConstants {
     Matrix4x4 projection{1};
     Vector3 cameraPosition{};
     Vector4 screenParams{1, 1, 1, 1};    ///< Target width, height, 1 + 1/width, 1 + 1/height.
+    Vector4 viewport{0, 0, 1, 1};        ///< The area drawn into, in target pixels: x, y, width, height.
     Vector4 lightDirection{0, 1, 0, 0};  ///< Towards the main directional light.
     Vector4 lightColor{0, 0, 0, 1};      ///< Its colour times its intensity; black without one.
 };
@@ -51,7 +52,10 @@ public:
     virtual bool DrawProcedural(const Material& material, int pass, int vertexCount,
                                 const DrawConstants& constants) = 0;
     /// Copies one target to another, scaled, without a shader.
-    virtual void Copy(RenderTexture* source, RenderTexture* destination) = 0;
+    void Copy(RenderTexture* source, RenderTexture* destination);
+    /// Copies an area of one target (null: the screen) to an area of another, scaled, without a shader.
+    virtual void CopyArea(RenderTexture* source, const Rect& from, RenderTexture* destination,
+                          const Rect& to) = 0;
 
     /// The texels of a target (null: the screen), rows from the bottom.
     virtual std::vector<Color> ReadPixels(RenderTexture* source, const Rect& area) = 0;

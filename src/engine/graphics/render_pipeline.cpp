@@ -81,11 +81,6 @@ struct Frustum {
     }
 };
 
-const std::vector<std::string>& DefaultTags() {
-    static const std::vector<std::string> tags{"", "Always", "Forward"};
-    return tags;
-}
-
 /// The first pass of the material's shader whose light mode is one of the tags; -1 when none is.
 int PassFor(const Material& material, const std::vector<std::string>& tags) {
     const Shader* shader = material.shader();
@@ -109,6 +104,8 @@ struct QueuedDraw {
 };
 
 }  // namespace
+
+const std::vector<std::string> DrawingSettings::kCameraTags{"", "Always", "Forward"};
 
 // --- ScriptableRenderer -------------------------------------------------------------------------------
 
@@ -143,15 +140,37 @@ RenderTexture* RenderContext::Resolve(const RenderTargetIdentifier& target) {
     return nullptr;
 }
 
+RenderTexture* RenderContext::ResolveForReading(const RenderTargetIdentifier& target) {
+    RenderTexture* texture = Resolve(target);
+    const bool camera = target.kind == RenderTargetIdentifier::Kind::CameraTarget ||
+                        target.kind == RenderTargetIdentifier::Kind::CameraDepth;
+    if (!texture || !camera) return texture;
+    const Rect whole{0, 0, float(texture->width()), float(texture->height())};
+    const Rect area = viewport_.width > 0 && viewport_.height > 0 ? viewport_ : whole;
+    if (area == whole) return texture;
+    // A sampler reads a whole texture: give it one that holds only the camera's part.
+    RenderTexture* copy =
+        RenderTexture::GetTemporary(int(area.width), int(area.height), 0, texture->format());
+    copy->sRGB = texture->sRGB;
+    cameraCopies_.push_back(copy);
+    GpuDevice::Get().CopyArea(texture, area, copy, {0, 0, area.width, area.height});
+    if (boundTarget_) GpuDevice::Get().BindTarget(boundTarget_, boundViewport_);
+    return copy;
+}
+
+void RenderContext::Bind(RenderTexture* texture, bool camera) {
+    boundTarget_ = texture;
+    boundToCamera_ = camera;
+    boundViewport_ = camera ? viewport_ : Rect{0, 0, float(texture->width()), float(texture->height())};
+    GpuDevice::Get().BindTarget(texture, boundViewport_);
+}
+
 void RenderContext::SetTarget(const RenderTargetIdentifier& target) {
     const bool camera = target.kind == RenderTargetIdentifier::Kind::CameraTarget ||
                         target.kind == RenderTargetIdentifier::Kind::CameraDepth;
     RenderTexture* texture = Resolve(target);
     if (!texture) return;
-    boundTarget_ = texture;
-    boundToCamera_ = camera;
-    GpuDevice::Get().BindTarget(
-        texture, camera ? viewport_ : Rect{0, 0, float(texture->width()), float(texture->height())});
+    Bind(texture, camera);
 }
 
 void RenderContext::ClearTarget(bool depth, bool color, Color background, float depthValue) {
@@ -180,6 +199,8 @@ void RenderContext::ReleaseTemporary(int id) {
 void RenderContext::ReleaseAllTemporaries() {
     for (const auto& [id, texture] : temporaries_) RenderTexture::ReleaseTemporary(texture);
     temporaries_.clear();
+    for (RenderTexture* copy : cameraCopies_) RenderTexture::ReleaseTemporary(copy);
+    cameraCopies_.clear();
 }
 
 void RenderContext::DrawWith(const Mesh& mesh, int submesh, const Material& material, int pass,
@@ -194,6 +215,7 @@ void RenderContext::DrawWith(const Mesh& mesh, int submesh, const Material& mate
     constants.lightColor = lightColor_;
     const float w = boundTarget_->width(), h = boundTarget_->height();
     constants.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
+    constants.viewport = {boundViewport_.x, boundViewport_.y, boundViewport_.width, boundViewport_.height};
     GpuDevice::Get().DrawMesh(mesh, submesh, material, pass, constants, Camera::invertCulling());
 }
 
@@ -204,10 +226,23 @@ void RenderContext::DrawFullScreen(const Material& material, int pass, int verte
     constants.objectToWorld = matrix;
     const float w = boundTarget_->width(), h = boundTarget_->height();
     constants.screenParams = {w, h, 1 + 1 / w, 1 + 1 / h};
+    constants.viewport = {boundViewport_.x, boundViewport_.y, boundViewport_.width, boundViewport_.height};
     GpuDevice::Get().DrawProcedural(material, pass < 0 ? 0 : pass, vertexCount, constants);
 }
 
 void RenderContext::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass) {
+    BlitInto(source, destination, false, material, pass);
+}
+
+void RenderContext::Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
+                         Material* material, int pass) {
+    const bool camera = destination.kind == RenderTargetIdentifier::Kind::CameraTarget ||
+                        destination.kind == RenderTargetIdentifier::Kind::CameraDepth;
+    BlitInto(ResolveForReading(source), Resolve(destination), camera, material, pass);
+}
+
+void RenderContext::BlitInto(RenderTexture* source, RenderTexture* destination, bool camera,
+                             Material* material, int pass) {
     if (!destination) return;
     PipelineState& state = State();
     if (!material) {
@@ -224,12 +259,9 @@ void RenderContext::Blit(RenderTexture* source, RenderTexture* destination, Mate
         read = copy;
     }
     if (read) material->SetTexture("_MainTex", read);
-    const RenderTexture* previous = boundTarget_;
+    RenderTexture* previous = boundTarget_;
     const bool previousCamera = boundToCamera_;
-    boundTarget_ = destination;
-    boundToCamera_ = false;
-    GpuDevice::Get().BindTarget(destination,
-                                {0, 0, float(destination->width()), float(destination->height())});
+    Bind(destination, camera);
     const int passes = material->passCount();
     // Wide, as a script may ask for the last pass that an int can name.
     for (int64_t p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : int64_t(pass) + 1); ++p) {
@@ -237,19 +269,14 @@ void RenderContext::Blit(RenderTexture* source, RenderTexture* destination, Mate
     }
     if (copy) RenderTexture::ReleaseTemporary(copy);
     // What was the target stays the target, as in a command buffer's blit.
-    if (previous && previous != destination) {
-        boundTarget_ = const_cast<RenderTexture*>(previous);
-        boundToCamera_ = previousCamera;
-        GpuDevice::Get().BindTarget(
-            boundTarget_,
-            previousCamera ? viewport_ : Rect{0, 0, float(previous->width()), float(previous->height())});
-    }
+    if (previous && (previous != destination || previousCamera != camera)) Bind(previous, previousCamera);
 }
 
 void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettings& drawing,
                                   const FilteringSettings& filter) {
     if (!data.visible || !camera_) return;
-    const std::vector<std::string>& tags = drawing.shaderTags.empty() ? DefaultTags() : drawing.shaderTags;
+    const std::vector<std::string>& tags = drawing.shaderTags;
+    if (tags.empty()) return;
     Shader* replacement = camera_->replacementShader();
     const std::string& replacementTag = camera_->replacementTag();
 
@@ -460,12 +487,10 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     };
     size_t next = 0;
     runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingOpaques));
-    DrawingSettings opaque;
-    opaque.sortingCriteria = kSortCommonOpaque;
+    static const DrawingSettings opaque{DrawingSettings::kCameraTags, kSortCommonOpaque};
     context.DrawRenderers(data, opaque, FilteringSettings::Opaque(camera->cullingMask));
     runPasses(next, static_cast<int>(RenderPassEvent::AfterRenderingTransparents));
-    DrawingSettings transparent;
-    transparent.sortingCriteria = kSortCommonTransparent;
+    static const DrawingSettings transparent{DrawingSettings::kCameraTags, kSortCommonTransparent};
     context.DrawRenderers(data, transparent, FilteringSettings::Transparent(camera->cullingMask));
     runPasses(next, INT32_MAX);
 
@@ -481,12 +506,7 @@ void RenderPipeline::RenderSingleCamera(RenderContext& context, Camera& cameraOb
     state.current = outer;
     context = std::move(saved);
     Camera::SetCurrent(context.camera_);
-    if (context.boundTarget_) {
-        device.BindTarget(context.boundTarget_, context.boundToCamera_
-                                                    ? context.viewport_
-                                                    : Rect{0, 0, float(context.boundTarget_->width()),
-                                                           float(context.boundTarget_->height())});
-    }
+    if (context.boundTarget_) device.BindTarget(context.boundTarget_, context.boundViewport_);
 }
 
 void RenderPipeline::RenderFrame() {
@@ -603,26 +623,39 @@ void RunImageEffects(RenderContext& context, Camera& camera) {
         }
     }
     if (effects.empty()) return;
-    // Each effect reads the image so far and writes the next; the last writes the camera's target.
+    // Each effect reads the image so far and writes the next; the last writes the camera's target. The
+    // effects see the camera's pixel rect alone, as whole images; a camera on part of its target gets
+    // the result copied back into that part.
+    GpuDevice& device = GpuDevice::Get();
     RenderTexture* target = context.Resolve(RenderTargetIdentifier::CameraTarget());
     const Rect area = camera.pixelRect();
-    RenderTexture* source =
-        RenderTexture::GetTemporary(int(area.width), int(area.height), 24, target->format());
-    GpuDevice::Get().Copy(target, source);
+    const Rect image{0, 0, area.width, area.height};
+    const bool part = area != Rect{0, 0, float(target->width()), float(target->height())};
+    const auto temporary = [&] {
+        return RenderTexture::GetTemporary(int(area.width), int(area.height), 24, target->format());
+    };
+    RenderTexture* source = temporary();
+    device.CopyArea(target, area, source, image);
     std::vector<Ref<SceneComponent>> held;
     for (ImageEffect* effect : effects) held.emplace_back(dynamic_cast<SceneComponent*>(effect));
+    RenderTexture* result = source;
     for (size_t i = 0; i < effects.size(); ++i) {
         if (!Alive(held[i].get())) continue;
         const bool last = i + 1 == effects.size();
-        RenderTexture* destination =
-            last ? target
-                 : RenderTexture::GetTemporary(source->width(), source->height(), 24, source->format());
+        RenderTexture* destination = last && !part ? target : temporary();
         RenderTexture::SetActive(destination);
         LogFailure([&] { effects[i]->OnRenderImage(source, destination); });
-        if (!last) {
+        if (last) {
+            result = destination;
+        } else {
             RenderTexture::ReleaseTemporary(source);
             source = destination;
         }
+    }
+    if (result != target) {
+        // The last effect had gone, or the camera draws into part of its target.
+        device.CopyArea(result, image, target, area);
+        if (result != source) RenderTexture::ReleaseTemporary(result);
     }
     RenderTexture::ReleaseTemporary(source);
     RenderTexture::SetActive(nullptr);

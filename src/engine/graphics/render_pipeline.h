@@ -68,8 +68,10 @@ struct FilteringSettings {
 
 /// How a filtered draw draws: which shader passes by their "LightMode" tags, in which order, and optionally
 /// with one material in place of each renderer's. A pass without the tag has the tag "". Without tags it
-/// takes what the camera's own draws take: "", "Always" and "Forward".
+/// draws nothing; `kCameraTags` are what the camera's own draws take.
 struct DrawingSettings {
+    static const std::vector<std::string> kCameraTags;
+
     std::vector<std::string> shaderTags;
     int sortingCriteria = kSortCommonOpaque;
     Material* overrideMaterial = nullptr;
@@ -156,7 +158,13 @@ public:
 
     // For commands.
     Camera* camera() const { return camera_; }
+    /// The texture of a target. The camera's target is the whole of it, of which the camera may draw
+    /// into a part.
     RenderTexture* Resolve(const RenderTargetIdentifier& target);
+    /// What a draw that samples a target reads: for the camera's target, only the camera's pixel rect, as
+    /// a copy taken now when the camera draws into part of it. The copy lives until the camera is done.
+    RenderTexture* ResolveForReading(const RenderTargetIdentifier& target);
+    /// Draws into the camera's target keep to its pixel rect; into anything else, to the whole texture.
     void SetTarget(const RenderTargetIdentifier& target);
     void ClearTarget(bool depth, bool color, Color background, float depthValue);
     void AllocateTemporary(int id, const RenderTextureDescriptor& descriptor, FilterMode filter);
@@ -166,6 +174,9 @@ public:
     void DrawFullScreen(const Material& material, int pass, int vertexCount, const Matrix4x4& matrix);
     /// Blits with the built-in copy when no material is given.
     void Blit(RenderTexture* source, RenderTexture* destination, Material* material, int pass);
+    /// The same between targets: the camera's target is read and written in its pixel rect only.
+    void Blit(const RenderTargetIdentifier& source, const RenderTargetIdentifier& destination,
+              Material* material, int pass);
 
 private:
     friend class RenderPipeline;
@@ -175,9 +186,15 @@ private:
     RenderTexture* boundTarget_ = nullptr;
     bool boundToCamera_ = true;
     Rect viewport_;
+    Rect boundViewport_;
     Matrix4x4 view_{1}, projection_{1};
     Vector4 lightDirection_{0, 1, 0, 0}, lightColor_{0, 0, 0, 1};
     std::vector<std::pair<int, RenderTexture*>> temporaries_;
+    std::vector<RenderTexture*> cameraCopies_;
+
+    void Bind(RenderTexture* texture, bool camera);
+    void BlitInto(RenderTexture* source, RenderTexture* destination, bool camera, Material* material,
+                  int pass);
 };
 
 /// The frame's rendering: every enabled camera in order of depth, through the features of the renderer

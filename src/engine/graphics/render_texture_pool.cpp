@@ -52,6 +52,7 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, Ren
     auto texture = New<RenderTexture>(width, height, depth, format);
     texture->SetName("TempBuffer");
     texture->filterMode = filter;
+    texture->wrapMode = TextureWrapMode::Clamp;
     pool.entries.push_back({texture, true, Time::frameCount()});
     return texture;
 }

@@ -52,16 +52,25 @@ private:
         return copy;
     }
 
-    // Plain objects join the queue as they are met, so that a long chain of them needs no recursion. They
-    // are told that they are loaded before their owners are.
+    // Plain objects join the queue as they are met, so that a long chain of them needs no recursion. Every
+    // value is read first; then the plain objects are filled, the last met first, so that each is complete
+    // before whatever holds it is given it, as a setter may keep a copy. They are told that they are
+    // loaded before their owners are.
     void Fill() {
-        for (size_t i = 0; i < unfilled_.size(); ++i) CopyFields(*unfilled_[i], unfilled_[i]->type());
+        const size_t owners = unfilled_.size();
+        std::vector<std::vector<std::pair<const Property*, Value>>> values;
+        for (size_t i = 0; i < unfilled_.size(); ++i) {
+            values.emplace_back();
+            ReadFields(*unfilled_[i], unfilled_[i]->type(), values.back());
+        }
+        for (size_t i = unfilled_.size(); i-- > owners;) WriteFields(*unfilled_[i], values[i]);
+        for (size_t i = 0; i < owners; ++i) WriteFields(*unfilled_[i], values[i]);
         for (auto it = unfilled_.rbegin(); it != unfilled_.rend(); ++it) TwinOf(**it)->OnLoaded();
     }
 
-    void CopyFields(const Object& original, const TypeInfo& type) {
-        if (type.base) CopyFields(original, *type.base);
-        Value copy = Value::OfObject(TwinOf(original));
+    void ReadFields(const Object& original, const TypeInfo& type,
+                    std::vector<std::pair<const Property*, Value>>& values) {
+        if (type.base) ReadFields(original, *type.base, values);
         for (const auto& [name, property] : type.properties) {
             if (!property.cloned) continue;
             Value value = property.Get(Value::OfObject(&original));
@@ -70,8 +79,13 @@ private:
                 value = Value::OfList(list->Elements());
             }
             Fit(value, *property.shape);
-            property.Set(copy, Copy(value));
+            values.emplace_back(&property, Copy(value));
         }
+    }
+
+    void WriteFields(const Object& original, const std::vector<std::pair<const Property*, Value>>& values) {
+        Value copy = Value::OfObject(TwinOf(original));
+        for (const auto& [property, value] : values) property->Set(copy, value);
     }
 
     Value Copy(const Value& value) {

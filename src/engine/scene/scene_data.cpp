@@ -40,6 +40,9 @@ public:
     Value Read(const Json& json, const Shape& shape) {
         Value value = json.IsNull() ? Value() : Translate(json, shape);
         if (Fit(value, shape) == kNoFit) {
+            const TypeInfo* type = shape.declaredType();
+            if (shape.kind == Shape::Kind::Integer && type && json.IsNumber())
+                throw Error(fmt::format("{} has no value {}", type->name, json.Dump()));
             throw Error(fmt::format("expected {}, got {}", shape.Describe(), json.KindName()));
         }
         return value;

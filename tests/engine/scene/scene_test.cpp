@@ -201,6 +201,8 @@ TEST_F(SceneTest, BadDataNamesTheFileAndThePlaceAndKeepsTheOldScene) {
         {R"({"type": "Vector3"})", ": Vector3 is not a component"},
         {R"({"type": "Probe", "size": 1})", ".size: Probe has no field 'size'"},
         {R"({"type": "Probe", "side": "Up"})", ".side: Probe.Side has no value 'Up'"},
+        {R"({"type": "Probe", "side": 2})", ".side: Probe.Side has no value 2"},
+        {R"({"type": "Probe", "side": -1})", ".side: Probe.Side has no value -1"},
         {R"({"type": "Probe", "settings": {"count": 1.5}})",
          ".settings.count: expected integer, got a number"},
         {R"({"type": "Probe", "places": [".", "x"]})", ".places[1]: there is no object at x"},
