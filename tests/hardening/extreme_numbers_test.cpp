@@ -60,6 +60,16 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
     EXPECT_EQ(Eval<int>("system.particleCount"), 50);
 }
 
+// A time-out in seconds beyond what an int counts in milliseconds waits as long as it can.
+TEST_F(ExtremeNumbersTest, AWebRequestTakesTheLongestTimeOut) {
+    Run(R"(
+        request = Host.WebRequest("http://127.0.0.1:1/")
+        request.timeout = 2^31 - 1
+        request:SendWebRequest())");
+    RunUntil("request.isDone");
+    TakeLog();
+}
+
 // The active render texture outlives the script's own handle to it, and a destroyed one is no longer active.
 TEST_F(ExtremeNumbersTest, TheActiveRenderTextureIsHeld) {
     Run(R"(
