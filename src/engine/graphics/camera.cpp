@@ -116,8 +116,10 @@ float Camera::aspect() const {
 Matrix4x4 Camera::worldToCameraMatrix() const {
     if (view_) return *view_;
     const Transform& place = transform();
-    const Matrix4x4 cameraToWorld = TRS(place.position(), place.rotation(), Vector3(1));
-    return glm::scale(Matrix4x4(1), Vector3(1, 1, -1)) * Inverse(cameraToWorld);
+    Matrix4x4 view = InverseTR(place.position(), place.rotation());
+    // Camera space has forward on -z.
+    for (int column = 0; column < 4; ++column) view[column].z = -view[column].z;
+    return view;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

@@ -51,7 +51,16 @@ TEST_F(CameraTest, RenderersReportTheirWorldBounds) {
         object.transform.localScale = Host.Vector3(2, 2, 2)
         near(renderer.bounds.center, Host.Vector3(10, 1, 0))
         near(renderer.bounds.extents, Host.Vector3(2, 3, 0))
-        fails("out of range", function() mesh:SetTriangles({0, 1, 3}, 0) end))");
+        fails("out of range", function() mesh:SetTriangles({0, 1, 3}, 0) end)
+
+        -- The renderer follows its object's filter when that is replaced, and has none once it is gone.
+        Host.EngineObject.DestroyImmediate(object:GetComponent(Host.MeshFilter))
+        near(renderer.bounds.extents, Host.Vector3(0, 0, 0))
+        local wide = Host.Mesh()
+        wide.vertices = {Host.Vector3(-3, 0, 0), Host.Vector3(3, 0, 0), Host.Vector3(0, 1, 0)}
+        wide.triangles = {0, 2, 1}
+        object:AddComponent(Host.MeshFilter).sharedMesh = wide
+        near(renderer.bounds.extents, Host.Vector3(6, 1, 0)))");
 }
 
 TEST_F(CameraTest, ARendererGetsItsOwnMaterialOnRequest) {
