@@ -32,6 +32,29 @@ TEST_F(ParticlesTest, ASystemEmitsMovesAndStops) {
     Run(R"(eq({system.particleCount, system.isStopped}, {0, true}))");
 }
 
+// Counts and rates from scripts reach the simulation clipped to what a system holds.
+TEST_F(ParticlesTest, HugeCountsAndRatesStopAtTheSystemsBound) {
+    Run(R"(
+        local object = Host.SceneObject("fx")
+        object:SetActive(false)
+        local system = object:AddComponent(Host.ParticleSystem)
+        system.maxParticles = 2^31 - 1
+        system:Emit(2^31 - 1)
+        eq(system.particleCount, 100000)
+        system:Emit(-5)
+        eq(system.particleCount, 100000)
+        system.maxParticles = 10
+        system:Clear()
+        system:Play()
+        for _, rate in ipairs({1e30, math.huge, 0/0, -1e30}) do
+            system.rateOverTime = rate
+            system:Simulate(1)
+            assert(system.particleCount <= 10, rate)
+        end
+        system:Simulate(0/0)
+        system:Simulate(math.huge))");
+}
+
 TEST_F(ParticlesTest, ParticlesAndTrailsAreDrawnFacingTheCamera) {
     Run(R"(
         local object = Host.SceneObject("fx")
