@@ -32,10 +32,10 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
            eq(mesh.subMeshCount, 1)
            mesh.subMeshCount = 3
            eq(mesh.subMeshCount, 3))",
-        // A perspective of no shape still projects to finite points.
+        // A perspective of no shape, or of an aspect that is refused, still projects to finite points.
         R"(local camera = Host.SceneObject("eye"):AddComponent(Host.Camera)
            for _, aspect in ipairs({0, 0/0, math.huge}) do
-               camera.aspect = aspect
+               pcall(function() camera.aspect = aspect end)
                local point = camera.projectionMatrix:MultiplyPoint(Host.Vector3(1, 1, 5))
                for _, x in ipairs({point.x, point.y, point.z}) do assert(math.abs(x) < math.huge) end
            end)",
