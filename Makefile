@@ -27,6 +27,7 @@ test-release test-asan test-tsan: test-%: packages
 
 fuzz: packages
 	@cmake --preset fuzz --log-level=WARNING >/dev/null && cmake --build --preset fuzz -j $(JOBS)
+	@$(call build,asan,corvane_walk)
 	@tools/fuzz
 
 docs: packages

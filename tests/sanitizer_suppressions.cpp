@@ -31,6 +31,10 @@ extern "C" int dlclose(void*) {
 
 // The leak check's walk of dynamic thread-local storage trips over the entries that the GL driver's modules
 // leave behind; thread-local storage is not where the host keeps anything that could leak.
+// A program may add its own, as CORVANE_ASAN_OPTIONS.
+#ifndef CORVANE_ASAN_OPTIONS
+#define CORVANE_ASAN_OPTIONS ""
+#endif
 extern "C" const char* __asan_default_options() {
-    return "intercept_tls_get_addr=0";
+    return "intercept_tls_get_addr=0" CORVANE_ASAN_OPTIONS;
 }

@@ -9,6 +9,8 @@ namespace corvane {
 DownloadHandler::DownloadHandler(int bufferSize) {
     if (bufferSize < 1)
         throw Error(fmt::format("a receive buffer needs at least one byte, not {}", bufferSize));
+    if (bufferSize > kMaxBuffer)
+        throw Error(fmt::format("a receive buffer holds at most {} bytes, not {}", kMaxBuffer, bufferSize));
     buffer_.resize(bufferSize);
 }
 
@@ -20,7 +22,7 @@ void DownloadHandler::ReceiveContentLengthHeader(uint64_t) {}
 
 HttpDownloadHandler::HttpDownloadHandler(LuaFunctionRef handler, bool writeToMemory, int bufferSize)
     : DownloadHandler(bufferSize), eventHandler_(std::move(handler)), writeToMemory_(writeToMemory) {
-    byteSource_.reserve(bufferSize);
+    byteSource_.reserve(std::min<uint64_t>(bufferSize, kMaxReserve));
 }
 
 void HttpDownloadHandler::ReceiveContentLengthHeader(uint64_t contentLength) {

@@ -11,6 +11,10 @@ namespace corvane {
 /// the handler's receive buffer, at most a buffer's worth at a time.
 class DownloadHandler : public Object {
 public:
+    /// A piece larger than this gains nothing, and a size from a script must not exhaust memory.
+    static constexpr int kMaxBuffer = 16 << 20;
+
+    /// Throws for a size below 1 or above `kMaxBuffer`.
     explicit DownloadHandler(int bufferSize = 16384);
 
     /// The bytes kept, when the handler keeps them.

@@ -1,5 +1,7 @@
 #include "net/web_request.h"
 
+#include "base/math.h"
+
 #include <fmt/core.h>
 
 #include <condition_variable>
@@ -66,11 +68,13 @@ void WebRequest::SendWebRequest() {
         [self = Ref<WebRequest>(this)](Event event, const std::string& bytes, int64_t first, int64_t second) {
             self->Receive(event, bytes, first, second);
         });
-    HttpTransfer::Request request{.url = url,
-                                  .method = method,
-                                  .body = uploadData,
-                                  .headers = headers_,
-                                  .timeoutMs = timeout > 0 ? timeout * 1000 : 24 * 3600 * 1000};
+    HttpTransfer::Request request{
+        .url = url,
+        .method = method,
+        .body = uploadData,
+        .headers = headers_,
+        // Seconds beyond what an int counts in milliseconds saturate.
+        .timeoutMs = timeout > 0 ? SaturatingCast(timeout * 1000.0) : 24 * 3600 * 1000};
     Workers::Start([relay, request = std::move(request), channel = channel_](std::stop_token stop) {
         HttpTransfer transfer;
         transfer.onResponse = [&](const HttpTransfer::Response& response) {

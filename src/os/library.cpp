@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "base/files.h"
 #include "os/window_system.h"
 
 namespace corvane::os {
@@ -15,10 +16,16 @@ namespace {
 std::mutex modulesMutex;
 std::map<ModuleHandle, int> modules;
 
+// The loader opens a name with a slash as the path it is, and the open of a pipe with no writer never
+// returns: only a regular file there can be a library.
+bool Loadable(const std::string& name) {
+    return !name.empty() && (name.find('/') == std::string::npos || IsRegularFile(name));
+}
+
 }  // namespace
 
 ModuleHandle LoadLibrary(const std::string& name) {
-    void* library = name.empty() ? nullptr : dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = Loadable(name) ? dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
     if (!library) {
         SetLastError(kModuleNotFound);
         return 0;
@@ -30,7 +37,7 @@ ModuleHandle LoadLibrary(const std::string& name) {
 }
 
 ModuleHandle GetModuleHandle(const std::string& name) {
-    void* library = name.empty() ? nullptr : dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* library = Loadable(name) ? dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD) : nullptr;
     if (!library) {
         SetLastError(kModuleNotFound);
         return 0;

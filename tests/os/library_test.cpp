@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include "os/library.h"
 #include "os/window_system.h"
@@ -25,6 +26,19 @@ TEST(LibraryTest, LoadsByPathAndIsFoundByItsOwnNameOnce) {
     EXPECT_TRUE(FreeLibrary(loaded));
     EXPECT_TRUE(FreeLibrary(loaded));
     EXPECT_FALSE(FreeLibrary(loaded)) << "more often than it was loaded";
+}
+
+// What is not a regular file is no library, and neither finding nor loading one waits on it.
+TEST(LibraryTest, APathThatIsNoRegularFileIsNoLibrary) {
+    const TemporaryFolder folder;
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    folder.Write("folder/file", "");
+    for (const std::string& path : {folder / "pipe", folder / "folder", folder / "missing"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(GetModuleHandle(path), 0u);
+        EXPECT_EQ(LoadLibrary(path), 0u);
+        EXPECT_EQ(LastError(), kModuleNotFound);
+    }
 }
 
 TEST(LibraryTest, RefusesHandlesThatItDidNotGive) {

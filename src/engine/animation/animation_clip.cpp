@@ -11,7 +11,7 @@ float AnimationClip::length() const {
     if (length_ > 0) return length_;
     float last = 0;
     for (const auto& curve : curves) {
-        if (curve->curve) last = std::max(last, curve->curve->duration());
+        if (curve && curve->curve) last = std::max(last, curve->curve->duration());
     }
     return last;
 }
@@ -49,7 +49,7 @@ bool AnimationClip::KeepEvents(const std::function<bool(const AnimationEvent&)>&
 void AnimationClip::SetCurve(const std::string& relativePath, const TypeInfo& type,
                              const std::string& property, Ref<AnimationCurve> curve) {
     std::erase_if(curves, [&](const Ref<ClipCurve>& c) {
-        return c->path == relativePath && c->component == type.name && c->property == property;
+        return c && c->path == relativePath && c->component == type.name && c->property == property;
     });
     if (!curve) return;
     const Ref<ClipCurve> added = New<ClipCurve>();

@@ -266,8 +266,9 @@ void RenderContext::BlitInto(RenderTexture* source, RenderTexture* destination, 
     const bool previousCamera = boundToCamera_;
     Bind(destination, camera);
     const int passes = material->passCount();
-    for (int p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : pass + 1); ++p) {
-        DrawFullScreen(*material, p, 3, Matrix4x4(1));
+    // Wide, as a script may ask for the last pass that an int can name.
+    for (int64_t p = pass < 0 ? 0 : pass; p < (pass < 0 ? passes : int64_t(pass) + 1); ++p) {
+        DrawFullScreen(*material, int(p), 3, Matrix4x4(1));
     }
     if (copy) RenderTexture::ReleaseTemporary(copy);
     // What was the target stays the target, as in a command buffer's blit.

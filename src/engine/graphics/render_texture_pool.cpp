@@ -29,7 +29,8 @@ struct RenderTexturePool {
     }
 
     std::vector<Entry> entries;
-    RenderTexture* active = nullptr;
+    /// Held, as a script may drop its own handle to the texture that it made active.
+    Ref<RenderTexture> active;
     Connection trim;
 };
 
@@ -69,7 +70,7 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
 
 RenderTexture* RenderTexture::active() {
     RenderTexturePool* pool = ExistingGlobal<RenderTexturePool>();
-    return pool && Alive(pool->active) ? pool->active : nullptr;
+    return pool && Alive(pool->active.get()) ? pool->active.get() : nullptr;
 }
 
 void RenderTexture::SetActive(RenderTexture* texture) {

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "base/global.h"
+#include "base/math.h"
 
 namespace corvane {
 namespace {
@@ -45,7 +46,7 @@ int ShaderProperties::GetInt(int id, int fallback) const {
     const Value* value = Find(id);
     if (!value) return fallback;
     if (const int* i = std::get_if<int>(value)) return *i;
-    if (const float* f = std::get_if<float>(value)) return int(*f);
+    if (const float* f = std::get_if<float>(value)) return SaturatingCast(*f);
     return fallback;
 }
 

@@ -118,10 +118,13 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    const float x = u * width_ - 0.5f, y = v * height_ - 0.5f;
+    // Far outside, every wrap mode has long given up precision; the bound keeps the texel's index an int.
+    constexpr float kFar = 1 << 30;
+    const float x = std::clamp(u * width_ - 0.5f, -kFar, kFar),
+                y = std::clamp(v * height_ - 0.5f, -kFar, kFar);
     if (filterMode == FilterMode::Point)
-        return GetPixel(int(std::floor(x + 0.5f)), int(std::floor(y + 0.5f)));
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        return GetPixel(SaturatingCast(std::floor(x + 0.5f)), SaturatingCast(std::floor(y + 0.5f)));
+    const int x0 = SaturatingCast(std::floor(x)), y0 = SaturatingCast(std::floor(y));
     const float fx = x - x0, fy = y - y0;
     const Vector4 a = glm::mix(GetPixel(x0, y0).ToVector(), GetPixel(x0 + 1, y0).ToVector(), fx);
     const Vector4 b = glm::mix(GetPixel(x0, y0 + 1).ToVector(), GetPixel(x0 + 1, y0 + 1).ToVector(), fx);

@@ -66,7 +66,12 @@ void Selectable::ShowState() {
     if (!graphic) return;
     const SelectionState state = currentSelectionState();
     auto* image = dynamic_cast<Image*>(graphic);
+    // A script may set either block to nil after set-up: then there is nothing to swap to or tint with.
     if (transition == Transition::SpriteSwap && image) {
+        if (!spriteState) {
+            image->SetOverrideSprite(nullptr);
+            return;
+        }
         Sprite* swapped = nullptr;
         switch (state) {
             case SelectionState::Highlighted: swapped = spriteState->highlightedSprite; break;
@@ -76,7 +81,7 @@ void Selectable::ShowState() {
             case SelectionState::Normal: break;
         }
         image->SetOverrideSprite(swapped);
-    } else if (transition == Transition::ColorTint) {
+    } else if (transition == Transition::ColorTint && colors) {
         const Color tints[] = {colors->normalColor, colors->highlightedColor, colors->pressedColor,
                                colors->selectedColor, colors->disabledColor};
         graphic->SetTint(Times(tints[static_cast<int>(state)], colors->colorMultiplier));

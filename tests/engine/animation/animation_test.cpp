@@ -61,6 +61,16 @@ TEST_F(AnimationTest, ACurveFromDataRefusesATimeBeyondTheRangeOfAFloat) {
     }
 }
 
+// A script may leave holes in a clip's list of curves; they count for nothing.
+TEST_F(AnimationTest, AClipsCurvesMayHoldNil) {
+    Run(R"(
+        local clip = Host.AnimationClip()
+        clip.curves = {nil, Host.ClipCurve()}
+        eq(clip.length, 0)
+        clip:SetCurve("", Host.Transform, "localPosition.x", Host.AnimationCurve.Linear(0, 0, 2, 1))
+        eq(clip.length, 2))");
+}
+
 TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
     Run(R"(
         local H = Host

@@ -31,6 +31,21 @@ TEST_F(InterfaceTest, ButtonsSwapSpritesWithTheirState) {
     Run(R"(eq({state(), Host.EventSystem.current.currentSelectedGameObject}, {"normal", nil}))");
 }
 
+// A script may set a button's colour or sprite block to nil after set-up; its states then show nothing.
+TEST_F(InterfaceTest, AButtonWithoutItsColourOrSpriteBlockShowsItsStatesWithoutThem) {
+    Run(R"(
+        local object = image("button", nil, {100, 100, 100, 50})
+        shown = object:GetComponent(Host.Image)
+        local button = object:AddComponent(Host.Button)
+        button.colors = nil
+        swapped = object:AddComponent(Host.Button)
+        swapped.transition = Host.Selectable.Transition.SpriteSwap
+        swapped.spriteState = nil)");
+    MoveTo({150, 125});
+    Click({150, 125});
+    Run(R"(eq(shown.overrideSprite, nil))");
+}
+
 TEST_F(InterfaceTest, TheWheelAndDragsScrollAndReportTheNormalizedPosition) {
     Run(R"(
         local view = image("view", nil, {100, 100, 200, 200})
