@@ -96,10 +96,14 @@ void ParticleSystem::Simulate(float seconds) {
     if (playing_ && emitting_) {
         time_ += seconds;
         if (time_ >= startDelay) {
-            emitCredit_ += rateOverTime * seconds;
-            const int count = int(emitCredit_);
-            emitCredit_ -= count;
-            Emit(count);
+            // A negative or NaN rate emits nothing; credit beyond the room left is dropped with the
+            // particles it would have made, so a huge or infinite rate fills the system and no more.
+            float credit = emitCredit_ + rateOverTime * seconds;
+            if (!(credit >= 0)) credit = 0;
+            const double whole = std::floor(double(credit));
+            const double room = std::max<int64_t>(int64_t(maxParticles) - int64_t(particles_.size()), 0);
+            emitCredit_ = std::isfinite(credit) ? float(credit - whole) : 0;
+            Emit(int(std::min(whole, room)));
         }
         if (!loop && time_ >= startDelay + duration) emitting_ = false;
     }

@@ -32,6 +32,27 @@ TEST_F(ParticlesTest, ASystemEmitsMovesAndStops) {
     Run(R"(eq({system.particleCount, system.isStopped}, {0, true}))");
 }
 
+TEST_F(ParticlesTest, AnyRateEmitsNoMoreThanTheSystemHolds) {
+    Run(R"(
+        systems = {}
+        for i, rate in ipairs({1e30, math.huge, 0 / 0, -60, -math.huge}) do
+            local system = Host.SceneObject("fx" .. i):AddComponent(Host.ParticleSystem)
+            system.maxParticles, system.rateOverTime = 50, rate
+            system:Play()
+            systems[i] = system
+        end)");
+    Frames(3);
+    Run(R"(
+        local counts = {}
+        for i, system in ipairs(systems) do counts[i] = system.particleCount end
+        eq(counts, {50, 50, 0, 0, 0})
+        local system = systems[1]
+        system.rateOverTime = 60
+        system:Clear()
+        system:Simulate(0.5)
+        eq(system.particleCount, 30))");
+}
+
 TEST_F(ParticlesTest, ParticlesAndTrailsAreDrawnFacingTheCamera) {
     Run(R"(
         local object = Host.SceneObject("fx")
