@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 
+#include <stdexcept>
+
 #include "bench.h"
 #include "crypto/text_ciphers.h"
 #include "crypto/unzip.h"
@@ -16,10 +18,6 @@ double PeakResidentMiB() {
     return usage.ru_maxrss / 1024.0;
 }
 
-void Check(const CommandResult& result, benchmark::State& state) {
-    if (result.exitCode != 0) state.SkipWithError(result.output.c_str());
-}
-
 /// An archive with one entry of 128 MiB of text, made by the zip program so that none of it passes
 /// through this process.
 const TemporaryFolder& Archive() {
@@ -34,6 +32,16 @@ const TemporaryFolder& Archive() {
     return folder;
 }
 
+/// A step runs `command` through the shell.
+Side Program(std::string name, const std::string& command) {
+    return {std::move(name), [command](int64_t steps) {
+                for (int64_t i = 0; i < steps; ++i) {
+                    const CommandResult result = Shell(command);
+                    if (result.exitCode != 0) throw std::runtime_error(result.output);
+                }
+            }};
+}
+
 void UnzipEntry(benchmark::State& state) {
     const TemporaryFolder& folder = Archive();
     BenchGame game;
@@ -45,11 +53,26 @@ void UnzipEntry(benchmark::State& state) {
     state.counters["grew_beyond_16MiB"] = std::max(0.0, PeakResidentMiB() - before - 16);
 }
 
-void UnzipProgram(benchmark::State& state) {
-    const TemporaryFolder& folder = Archive();
-    for (auto _ : state)
-        Check(Shell("unzip -o -qq " + (folder / "big.zip") + " -d " + (folder / "theirs")), state);
-}
+BENCHMARK(UnzipEntry)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+const SpeedTarget kUnzip({
+    .title = "Unzip.UnzipFile of a 128 MiB entry / unzip",
+    .limit = 1.0,
+    .make =
+        [] {
+            const TemporaryFolder& folder = Archive();
+            auto game = std::make_shared<BenchGame>();
+            Side ours{"Unzip.UnzipFile", [game, &folder](int64_t steps) {
+                          for (int64_t i = 0; i < steps; ++i) {
+                              if (!Unzip::UnzipFile(folder / "big.zip", folder / "ours"))
+                                  throw std::runtime_error("unpacking failed");
+                          }
+                      }};
+            return std::vector<Side>{
+                Program("unzip", "unzip -o -qq " + (folder / "big.zip") + " -d " + (folder / "theirs")),
+                std::move(ours)};
+        },
+});
 
 /// 256 MiB of bytes on disk.
 const TemporaryFolder& BigFile() {
@@ -59,18 +82,21 @@ const TemporaryFolder& BigFile() {
     return folder;
 }
 
-void MD5OfFile(benchmark::State& state) {
-    const std::string path = BigFile() / "big.bin";
-    BenchGame game;
-    for (auto _ : state) {
-        if (MD5::MD5File(path).empty()) state.SkipWithError("MD5File failed");
-    }
-}
-
-void MD5Program(benchmark::State& state) {
-    const std::string path = BigFile() / "big.bin";
-    for (auto _ : state) Check(Shell("md5sum " + path + " > /dev/null"), state);
-}
+const SpeedTarget kDigest({
+    .title = "MD5.MD5File of 256 MiB / md5sum",
+    .limit = 1.1,
+    .make =
+        [] {
+            const std::string path = BigFile() / "big.bin";
+            auto game = std::make_shared<BenchGame>();
+            Side ours{"MD5.MD5File", [game, path](int64_t steps) {
+                          for (int64_t i = 0; i < steps; ++i) {
+                              if (MD5::MD5File(path).empty()) throw std::runtime_error("MD5File failed");
+                          }
+                      }};
+            return std::vector<Side>{Program("md5sum", "md5sum " + path + " > /dev/null"), std::move(ours)};
+        },
+});
 
 LoopbackHttpServer& Server() {
     static const std::string body = [] {
@@ -83,43 +109,35 @@ LoopbackHttpServer& Server() {
     return server;
 }
 
-void DownloadOurs(benchmark::State& state) {
-    LoopbackHttpServer& server = Server();
-    BenchGame game;
-    // As a script follows a download: a function that hears every piece.
-    game.Run("pieces = 0; follow = function(event) pieces = pieces + 1 end");
-    const std::string file = game.data / "download.bin";
-    const auto follow = HttpUtil::HttpEventCallback(LuaFunctionRef(game.Run("return follow")));
-    for (auto _ : state) {
-        std::string outcome;
-        HttpUtil::DownloadFile(server.Url(), file, 0,
-                               [&](const std::string& event, const std::string& text, uint64_t now,
-                                   uint64_t total, double speed) {
-                                   follow(event, text, now, total, speed);
-                                   if (event != "trans") outcome = event;
-                               });
-        if (outcome != "succ") state.SkipWithError(outcome.c_str());
-    }
-}
+const SpeedTarget kDownload({
+    .title = "HttpUtil.DownloadFile of 256 MiB on loopback / curl",
+    .limit = 1.5,
+    .make =
+        [] {
+            LoopbackHttpServer& server = Server();
+            auto game = std::make_shared<BenchGame>();
+            // As a script follows a download: a function that hears every piece.
+            game->Run("pieces = 0; follow = function(event) pieces = pieces + 1 end");
+            const std::string file = game->data / "download.bin";
+            const auto follow = HttpUtil::HttpEventCallback(LuaFunctionRef(game->Run("return follow")));
+            Side ours{"HttpUtil.DownloadFile", [game, file, follow, &server](int64_t steps) {
+                          for (int64_t i = 0; i < steps; ++i) {
+                              std::string outcome;
+                              HttpUtil::DownloadFile(server.Url(), file, 0,
+                                                     [&](const std::string& event, const std::string& text,
+                                                         uint64_t now, uint64_t total, double speed) {
+                                                         follow(event, text, now, total, speed);
+                                                         if (event != "trans") outcome = event;
+                                                     });
+                              if (outcome != "succ") throw std::runtime_error("download: " + outcome);
+                          }
+                      }};
+            return std::vector<Side>{
+                Program("curl", "curl -sf -o " + (game->data / "theirs.bin") + " " + server.Url()),
+                std::move(ours)};
+        },
+});
 
-void DownloadCurl(benchmark::State& state) {
-    LoopbackHttpServer& server = Server();
-    TemporaryFolder folder;
-    for (auto _ : state) Check(Shell("curl -sf -o " + (folder / "download.bin") + " " + server.Url()), state);
-}
-
-BENCHMARK(UnzipEntry)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(UnzipProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(MD5OfFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(MD5Program)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(DownloadOurs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(DownloadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-const RatioTarget kRatios[] = {
-    {"Unzip.UnzipFile of a 128 MiB entry / unzip", "UnzipEntry", "UnzipProgram", 1.0},
-    {"MD5.MD5File of 256 MiB / md5sum", "MD5OfFile", "MD5Program", 1.1},
-    {"HttpUtil.DownloadFile of 256 MiB on loopback / curl", "DownloadOurs", "DownloadCurl", 1.5},
-};
 const ZeroTarget kMemory[] = {
     {"MiB that unpacking a 128 MiB entry holds beyond 16", "UnzipEntry", "grew_beyond_16MiB"},
 };

@@ -47,7 +47,7 @@ void BuildFish(BenchGame& game, int count) {
     // it must not allocate either.
 }
 
-/// The time of one frame divided among its fish.
+/// Frames of a game of `count` fish, for the allocations of a frame.
 void FishFrame(benchmark::State& state) {
     const int count = state.range(0);
     BenchGame game;
@@ -65,11 +65,8 @@ void FishFrame(benchmark::State& state) {
 
 /// The same arithmetic for the same fish over flat arrays: the path's step and the point ahead, the turn
 /// toward it, the world matrices of the fish, its model and boxes, and the projection of the aim box and
-/// of the hit box's corners.
-void FlatFish(benchmark::State& state) {
-    const int count = state.range(0);
-    BenchGame game;
-    BuildFish(game, 1);
+/// of the hit box's corners. Made in the fish scene, whose camera it reads.
+Side FlatFish(int count) {
     const Camera& camera = *SceneObject::Find("camera")->GetComponent<Camera>();
     struct Arrays {
         std::vector<Vector3> p0, p1, p2, p3, previous, position, marker, hitCenter;
@@ -77,7 +74,9 @@ void FlatFish(benchmark::State& state) {
         std::vector<Quaternion> rotation;
         std::vector<float> elapsed;
         std::vector<int> rotEnum;
-    } a;
+    };
+    auto arrays = std::make_shared<Arrays>();
+    Arrays& a = *arrays;
     const auto fill = [&](auto& v, auto value) { v.assign(count, value); };
     fill(a.p0, Vector3(0, -5, 20)), fill(a.p1, Vector3(3, 0, 20)), fill(a.p2, Vector3(-2, 5, 22)),
         fill(a.p3, Vector3(0, 9, 20)), fill(a.previous, Vector3(0, -5, 20)), fill(a.position, Vector3{});
@@ -87,7 +86,8 @@ void FlatFish(benchmark::State& state) {
                                            {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},   {-0.5f, 0.5f, 0.5f},
                                            {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}};
 
-    while (state.KeepRunningBatch(count)) {
+    const auto frame = [arrays, &camera, count] {
+        Arrays& a = *arrays;
         const Matrix4x4 view = camera.worldToCameraMatrix(), projection = camera.projectionMatrix();
         const Rect pixels = camera.pixelRect();
         const auto project = [&](Vector3 world) {
@@ -127,16 +127,47 @@ void FlatFish(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(a.hitCenter.data());
         benchmark::ClobberMemory();
-    }
+    };
+    return {"flat arrays", [frame](int64_t steps) {
+                for (int64_t i = 0; i < steps; ++i) frame();
+            }};
 }
 
-BENCHMARK(FishFrame)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kNanosecond);
-BENCHMARK(FlatFish)->Arg(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK(FishFrame)->Arg(2000)->Unit(benchmark::kNanosecond);
 
-const RatioTarget kRatios[] = {
-    {"A frame of 2,000 fish / the same arithmetic over flat arrays", "FishFrame/2000", "FlatFish/2000", 4},
-    {"Cost per fish with 20,000 fish / with 200", "FishFrame/20000", "FishFrame/200", 2},
-};
+const SpeedTarget kFrame({
+    .title = "A frame of 2,000 fish / the same arithmetic over flat arrays",
+    .limit = 4,
+    .make =
+        [] {
+            // The flat arrays use the fish scene's camera; the scene lives as long as the fish side.
+            Side fish = GameSide("a frame of 2,000 fish", [](BenchGame& game) { BuildFish(game, 2000); });
+            return std::vector<Side>{FlatFish(2000), std::move(fish)};
+        },
+});
+
+/// A frame's time less that of a frame without fish, for each fish.
+double PerFish(const std::vector<double>& seconds, size_t side, int count) {
+    return (seconds[side] - seconds[0]) / count;
+}
+
+const SpeedTarget kScaling({
+    .title = "Cost per fish with 20,000 fish / with 200",
+    .limit = 2,
+    .rebuild = {[] { return GameSide("no fish", [](BenchGame& game) { BuildFish(game, 0); }); },
+                [] { return GameSide("200 fish", [](BenchGame& game) { BuildFish(game, 200); }); },
+                [] { return GameSide("20,000 fish", [](BenchGame& game) { BuildFish(game, 20000); }); }},
+    .figure = [](const std::vector<double>& s) { return PerFish(s, 2, 20000) / PerFish(s, 1, 200); },
+    .beside = {{"a frame without fish, us", [](const std::vector<double>& s) { return s[0] * 1e6; }},
+               {"its share of a frame of 200 fish", [](const std::vector<double>& s) { return s[0] / s[1]; }},
+               {"per fish at 200 fish less that frame, ns",
+                [](const std::vector<double>& s) { return PerFish(s, 1, 200) * 1e9; }},
+               {"per fish at 20,000 fish less that frame, ns",
+                [](const std::vector<double>& s) { return PerFish(s, 2, 20000) * 1e9; }},
+               {"the ratio with that frame left in",
+                [](const std::vector<double>& s) { return (s[2] / 20000) / (s[1] / 200); }}},
+});
+
 const ZeroTarget kAllocations[] = {
     {"Allocations of a frame of 2,000 fish", "FishFrame/2000", "allocated"},
 };

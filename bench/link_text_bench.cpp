@@ -4,25 +4,37 @@
 namespace corvane {
 namespace {
 
-/// Deriving the drawn text of a label made of link tags that never close, the worst case of a search
-/// that looks ahead for the end of every link.
-void UnclosedLinks(benchmark::State& state) {
-    BenchGame game;
-    game.Run(R"(
+/// Text of link tags that never close, the worst case of a search that looks ahead for the end of every
+/// link.
+std::string UnclosedLinks(size_t kilobytes) {
+    std::string text;
+    while (text.size() < kilobytes * 1024) text += "<a href=x>";
+    return text;
+}
+
+/// Both sides derive the drawn text of one label, from 11 KB and from 176 KB of such tags.
+std::vector<Side> LinkTextSides() {
+    auto game = std::make_shared<BenchGame>();
+    game->Run(R"(
         label = Host.SceneObject("label")
         label:AddComponent(Host.RectTransform)
         link = label:AddComponent(Host.HyperlinkText))");
-    auto& link = *static_cast<HyperlinkText*>(game.Run("return link").AsObject());
-    std::string text;
-    while (text.size() < static_cast<size_t>(state.range(0)) * 1024) text += "<a href=x>";
-    for (auto _ : state) benchmark::DoNotOptimize(link.GetOutputText(text));
+    auto* link = static_cast<HyperlinkText*>(game->Run("return link").AsObject());
+    const auto side = [&](size_t kilobytes) {
+        return Side{std::to_string(kilobytes) + " KB",
+                    [game, link, text = UnclosedLinks(kilobytes)](int64_t steps) {
+                        for (int64_t i = 0; i < steps; ++i)
+                            benchmark::DoNotOptimize(link->GetOutputText(text));
+                    }};
+    };
+    return {side(11), side(176)};
 }
 
-BENCHMARK(UnclosedLinks)->Arg(11)->Arg(176)->Unit(benchmark::kMicrosecond);
-
-const RatioTarget kRatios[] = {
-    {"Link text of unclosed tags, 176 KB / 11 KB", "UnclosedLinks/176", "UnclosedLinks/11", 24},
-};
+const SpeedTarget kLinkText({
+    .title = "Link text of unclosed tags, 176 KB / 11 KB",
+    .limit = 24,
+    .make = LinkTextSides,
+});
 
 }  // namespace
 }  // namespace corvane

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "bench.h"
 #include "engine/graphics/gpu_device.h"
 #include "engine/graphics/render_pipeline.h"
@@ -27,13 +29,21 @@ void Scene(BenchGame& game, int count) {
         end)");
 }
 
-void Renderers(benchmark::State& state) {
-    BenchGame game;
-    Scene(game, int(state.range(0)));
-    for (int i = 0; i < 5; ++i) game.Frame();
-    for (auto _ : state) RenderPipeline::RenderFrame();
+/// A step renders the frame alone: culling, sorting and drawing.
+Side Renderers(int count) {
+    auto game = std::make_shared<BenchGame>();
+    Scene(*game, count);
+    for (int i = 0; i < 5; ++i) game->Frame();
+    return {fmt::format("{} renderers", count), [game](int64_t steps) {
+                for (int64_t i = 0; i < steps; ++i) RenderPipeline::RenderFrame();
+            }};
 }
-BENCHMARK(Renderers)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+const SpeedTarget kRenderers({
+    .title = "Culling, sorting and drawing 5,000 renderers / 500",
+    .limit = 12,
+    .rebuild = {[] { return Renderers(500); }, [] { return Renderers(5000); }},
+});
 
 /// Every effect of the engine and the effect components at once: once warm, frames make no GL objects.
 void AllEffects(benchmark::State& state) {
@@ -71,9 +81,6 @@ void AllEffects(benchmark::State& state) {
 }
 BENCHMARK(AllEffects)->Unit(benchmark::kMillisecond);
 
-const RatioTarget kRatios[] = {
-    {"Culling, sorting and drawing 5,000 renderers / 500", "Renderers/5000", "Renderers/500", 12},
-};
 const ZeroTarget kZeros[] = {
     {"GL objects made by a warm frame with every effect", "AllEffects", "objects"},
     {"Shaders compiled by a warm frame with every effect", "AllEffects", "programs"},

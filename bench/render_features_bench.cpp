@@ -97,38 +97,42 @@ void EveryFeature(benchmark::State& state) {
 }
 BENCHMARK(EveryFeature)->Unit(benchmark::kMillisecond);
 
-/// Frames with `state.range(0)` planar reflections over one floor, each mirroring what stands on it.
-void Reflections(benchmark::State& state) {
-    BenchGame game;
-    game.Run(kScene);
-    game.Run("quads(200)");
-    game.Run(R"(
-        local water = Host.SceneObject("water")
-        water.layer = 4
-        water:AddComponent(Host.MeshFilter).sharedMesh = Host.Mesh()
-        local plane = water:AddComponent(Host.MeshRenderer)
-        for i = 1, )" +
-             std::to_string(state.range(0)) + R"( do
-            local reflector = Host.SceneObject("reflector")
-            reflector:SetActive(false)
-            local reflection = reflector:AddComponent(Host.PlanarReflection.PlanarReflection)
-            reflection._targetPlaneRendererer = plane
-            reflection._mainCamera = camera
-            reflection.reflectMask = 1
-            reflection._scale = 0.5
-            reflector:SetActive(true)
-        end)");
-    for (int i = 0; i < 5; ++i) game.Frame();
-    for (auto _ : state) game.Frame();
+/// Frames with `count` planar reflections over one floor, each mirroring what stands on it.
+Side Reflections(int count) {
+    return GameSide(
+        std::to_string(count) + " reflections",
+        [count](BenchGame& game) {
+            game.Run(kScene);
+            game.Run("quads(200)");
+            game.Run(R"(
+            local water = Host.SceneObject("water")
+            water.layer = 4
+            water:AddComponent(Host.MeshFilter).sharedMesh = Host.Mesh()
+            local plane = water:AddComponent(Host.MeshRenderer)
+            for i = 1, )" +
+                     std::to_string(count) + R"( do
+                local reflector = Host.SceneObject("reflector")
+                reflector:SetActive(false)
+                local reflection = reflector:AddComponent(Host.PlanarReflection.PlanarReflection)
+                reflection._targetPlaneRendererer = plane
+                reflection._mainCamera = camera
+                reflection.reflectMask = 1
+                reflection._scale = 0.5
+                reflector:SetActive(true)
+            end)");
+        },
+        5);
 }
-BENCHMARK(Reflections)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 
-const RatioTarget kRatios[] = {
-    // Each reflection renders once for each camera of the frame, its mirrors included: 49 camera renders
-    // for 6 reflections against 4 for one, most of them small. A mirror render that started the other
-    // reflections would make it well over a thousand.
-    {"A frame with 6 planar reflections / with 1", "Reflections/6", "Reflections/1", 24},
-};
+// Each reflection renders once for each camera of the frame, its mirrors included: 49 camera renders for
+// 6 reflections against 4 for one, most of them small. A mirror render that started the other reflections
+// would make it well over a thousand.
+const SpeedTarget kReflections({
+    .title = "A frame with 6 planar reflections / with 1",
+    .limit = 24,
+    .rebuild = {[] { return Reflections(1); }, [] { return Reflections(6); }},
+});
+
 const ZeroTarget kZeros[] = {
     {"GL objects made by a warm frame with every render feature", "EveryFeature", "gl objects"},
     {"Shaders compiled by a warm frame with every render feature", "EveryFeature", "programs"},

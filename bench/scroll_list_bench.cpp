@@ -6,11 +6,26 @@
 namespace corvane {
 namespace {
 
-/// One scroll step of a vertical list: the content moves by a line, and the list takes back the cell that
-/// left the view and fills the one that came in.
-void ScrollStep(benchmark::State& state) {
+/// A vertical list in its own game.
+struct ScrollList {
     BenchGame game;
-    game.Run("count = " + std::to_string(state.range(0)) + R"(
+    UICircularScrollView* list = nullptr;
+    RectTransform* content = nullptr;
+    int line = 0;
+
+    /// The content moves by a line, and the list takes back the cell that left the view and fills the one
+    /// that came in.
+    void Step() {
+        line = (line + 1) % 50;
+        content->SetAnchoredPosition({0, 110.0f * line});
+        list->ScrollRectListener({});
+    }
+};
+
+std::shared_ptr<ScrollList> MakeList(int count) {
+    auto made = std::make_shared<ScrollList>();
+    BenchGame& game = made->game;
+    game.Run("count = " + std::to_string(count) + R"(
         local V2 = Host.Vector2
         local function node(name, parent)
             local object = Host.SceneObject(name)
@@ -30,25 +45,33 @@ void ScrollStep(benchmark::State& state) {
         filled = 0
         list:Init(function(cell, index) filled = filled + index end)
         list:ShowList(count))");
-    auto& list = *static_cast<UICircularScrollView*>(game.Run("return list").AsObject());
-    RectTransform& content = *SceneObject::Find("list/content")->transform().AsRect();
-
-    auto step = [&, line = 0]() mutable {
-        line = (line + 1) % 50;
-        content.SetAnchoredPosition({0, 110.0f * line});
-        list.ScrollRectListener({});
-    };
-    for (int i = 0; i < 100; ++i) step();  // Warms the pool and the JIT compiler.
-    const int before = content.childCount();
-    for (auto _ : state) step();
-    state.counters["objectsCreated"] = content.childCount() - before;
+    made->list = static_cast<UICircularScrollView*>(game.Run("return list").AsObject());
+    made->content = SceneObject::Find("list/content")->transform().AsRect();
+    for (int i = 0; i < 100; ++i) made->Step();  // Warms the pool and the JIT compiler.
+    return made;
 }
 
-BENCHMARK(ScrollStep)->Arg(100)->Arg(100'000);
+Side ScrollSide(int count) {
+    const auto list = MakeList(count);
+    return {std::to_string(count) + " entries", [list](int64_t steps) {
+                for (int64_t i = 0; i < steps; ++i) list->Step();
+            }};
+}
 
-const RatioTarget kRatios[] = {
-    {"Scroll step, 100,000 entries / 100 entries", "ScrollStep/100000", "ScrollStep/100", 2},
-};
+void ScrollStep(benchmark::State& state) {
+    const auto list = MakeList(int(state.range(0)));
+    const int before = list->content->childCount();
+    for (auto _ : state) list->Step();
+    state.counters["objectsCreated"] = list->content->childCount() - before;
+}
+
+BENCHMARK(ScrollStep)->Arg(100'000);
+
+const SpeedTarget kScroll({
+    .title = "Scroll step, 100,000 entries / 100 entries",
+    .limit = 2,
+    .rebuild = {[] { return ScrollSide(100); }, [] { return ScrollSide(100'000); }},
+});
 const ZeroTarget kCreations[] = {
     {"Cells created by a scroll step once the pool is warm", "ScrollStep/100000", "objectsCreated"},
 };

@@ -51,6 +51,8 @@ void HandleSignals() {
     sigaction(SIGINT, &quit, nullptr);
     sigaction(SIGTERM, &quit, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // Past the file-size limit a write fails with EFBIG, which each writer reports, instead of ending us.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -191,6 +191,10 @@ std::string TemporaryPathBeside(const std::string& target) {
 void WriteFileAtomically(const std::string& path, std::string_view content) {
     // Through a link, the file it names is replaced; the link stays.
     const std::string target = LinkTarget(path);
+    // A pipe, a device or a folder is no stored content to replace: the rename would put a file in its place.
+    if (struct stat status; lstat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        throw Error("cannot write " + path + ": it is not a file");
+    }
     RemoveStaleTemporaries(target);
     const std::string folder = ParentPath(target);
     const std::string temporaryPath = TemporaryPathBeside(target);

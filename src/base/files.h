@@ -22,8 +22,8 @@ void CreateDirectories(const std::string& path);
 /// The whole content. A file that ends before its size is an error.
 std::string ReadFile(const std::string& path);
 /// Replaces a file in one step: a failure or a kill leaves the old content or the new. Through a symbolic
-/// link it replaces the file that the link names. The new content goes first to a temporary file beside the
-/// target, named after it and after this process.
+/// link it replaces the file that the link names; a path that names something other than a file is an error.
+/// The new content goes first to a temporary file beside the target, named after it and after this process.
 void WriteFileAtomically(const std::string& path, std::string_view content);
 /// A fresh name for a temporary file beside `target` (no link is followed), named after it and after this
 /// process, as WriteFileAtomically names its own.

@@ -32,6 +32,14 @@ Matrix4x4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale) {
             Vector4(translation, 1)};
 }
 
+Matrix4x4 InverseTR(Vector3 translation, Quaternion rotation) {
+    // The turn transposed, and the move undone along the turned axes.
+    const glm::mat3 back = glm::transpose(glm::mat3_cast(rotation));
+    Matrix4x4 inverse(back);
+    inverse[3] = Vector4(-(back * translation), 1);
+    return inverse;
+}
+
 Quaternion ValidRotation(Quaternion rotation) {
     const float squared = glm::dot(rotation, rotation);
     if (std::abs(squared - 1) < 1e-6f) return rotation;

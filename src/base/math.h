@@ -115,6 +115,8 @@ inline Vector3 MultiplyVector(const Matrix4x4& m, Vector3 v) {
 Matrix4x4 Inverse(const Matrix4x4& matrix);
 /// Scales, then rotates, then translates.
 Matrix4x4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale);
+/// The inverse of `TRS(translation, rotation, Vector3(1))`, without a general inverse.
+Matrix4x4 InverseTR(Vector3 translation, Quaternion rotation);
 
 // These give a unit quaternion for every input; the identity where no rotation is defined.
 

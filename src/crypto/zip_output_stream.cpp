@@ -113,7 +113,11 @@ zip_source_t* DatedFileSource(zip_t& archive, const std::string& path, std::time
 
 ZipOutputStream::ZipOutputStream(const std::string& path) : path_(path) {
     // libzip writes nothing before it finishes; a path that cannot take the file fails now instead.
-    const bool existed = access(CheckedPath(path).c_str(), F_OK) == 0;
+    struct stat status;
+    const bool existed = stat(CheckedPath(path).c_str(), &status) == 0;
+    // The archive takes the place of what is there, so only a file may be.
+    if (existed && !S_ISREG(status.st_mode))
+        throw Error("cannot create the archive " + path + ": it is not a file");
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (file < 0) throw SystemError("cannot create the archive " + path);
     close(file);

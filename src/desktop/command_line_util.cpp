@@ -76,6 +76,11 @@ OptionalString CommandLineUtil::GetCommandLineArg(const OptionalString& key, uin
     return found->second[index];
 }
 
+bool CommandLineUtil::HasCommandLineKey(const std::string& key) {
+    const auto& arguments = Data().commandLineArgs;
+    return arguments && arguments->contains(key);
+}
+
 OptionalString CommandLineUtil::GetLaunchParamForKey(const OptionalString& key) {
     const auto& launchParam = Data().launchParamObject;
     if (!key || !launchParam) return std::nullopt;

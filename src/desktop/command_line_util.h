@@ -26,6 +26,8 @@ public:
 
     /// The value at `index` of `key`, or null.
     static OptionalString GetCommandLineArg(const OptionalString& key, uint32_t index = 0);
+    /// Whether the command line has `key`, with values or without.
+    static bool HasCommandLineKey(const std::string& key);
     /// A top-level value of the launch parameter: a string's characters, or else the JSON text; or null.
     static OptionalString GetLaunchParamForKey(const OptionalString& key);
 

@@ -24,7 +24,12 @@ void IPCPipe::Connect(std::function<void()> onConnected) {
     const MainThreadRelay<std::string> deliver([self = weak_from_this()](const std::string& bytes) {
         if (const auto pipe = self.lock()) pipe->OnReceiveMessage(bytes);
     });
-    const MainThreadRelay<> connected([onConnected = std::move(onConnected)] {
+    // The main thread takes the pipe for connected only here, so that what it sends on connecting goes
+    // first: the reader's connection is made while the main thread may already be sending.
+    const MainThreadRelay<> connected([self = weak_from_this(), onConnected = std::move(onConnected)] {
+        const auto pipe = self.lock();
+        if (!pipe) return;
+        pipe->announced = true;
         if (onConnected) onConnected();
     });
     Workers::Start([pipe = pipeClient, deliver, connected](std::stop_token stop) {
@@ -48,7 +53,7 @@ void IPCPipe::Connect(std::function<void()> onConnected) {
 }
 
 bool IPCPipe::IsConnected() const {
-    return pipeClient && pipeClient->connected();
+    return announced && pipeClient && pipeClient->connected();
 }
 
 void IPCPipe::SendMessage(const OptionalString& message) {

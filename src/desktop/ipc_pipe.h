@@ -35,11 +35,14 @@ public:
     /// Makes the unconnected client end. Throws for a name that no pipe can have.
     void Open();
     /// Starts the reader thread and returns at once. `onConnected` runs on the main thread once the
-    /// connection is made. The reader ends when the host closes its end or the game ends.
+    /// connection is made, before any received message is handled. The reader ends when the host closes
+    /// its end or the game ends.
     void Connect(std::function<void()> onConnected = {});
+    /// Connected as the main thread sees it: from the start of `onConnected` until the connection breaks.
     bool IsConnected() const;
 
-    /// Sends the text as one message; dropped without a word when there is no connection.
+    /// Sends the text as one message; dropped without a word when there is no connection, so nothing sent
+    /// before `onConnected` runs ever reaches the host.
     void SendMessage(const OptionalString& message);
 
     /// Handles one received message on the main thread.
@@ -51,6 +54,7 @@ public:
 private:
     std::string mPipeName;
     std::shared_ptr<os::MessagePipe> pipeClient;
+    bool announced = false;
 };
 
 /// What host mode does with the events of the pipe: logs each, applies the window size of "WM_SIZE", and

@@ -93,8 +93,14 @@ void WindowsPlatform::InHostInit() {
     }
 
     const OptionalString parentPID = CommandLineUtil::GetCommandLineArg("-parentPID");
-    if (!IsNullOrEmpty(parentPID)) {
-        if (const auto id = ParseNumber<int32_t>(*parentPID)) WatchParentProcessExit(*id);
+    if (const auto id = parentPID ? ParseNumber<int32_t>(*parentPID) : std::nullopt) {
+        WatchParentProcessExit(*id);
+    } else if (parentPID) {
+        // The host may still serve the pipe of that name, so the game goes on without the watch.
+        Log::Warning("-parentPID '" + *parentPID + "' is no process id: the game does not end with the host");
+    } else if (CommandLineUtil::HasCommandLineKey("-parentPID")) {
+        // As "-1" would be: an argument that begins with a dash is a key of its own.
+        Log::Warning("-parentPID has no value: the game does not end with the host");
     }
     if (s.pipe && s.pipe->IsConnected()) return;
 

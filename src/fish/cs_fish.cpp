@@ -13,8 +13,6 @@
 namespace corvane {
 namespace {
 
-class ScreenMapping;
-
 constexpr float kSmallestMove = 9.9999994e-11f;
 constexpr float kFrameAhead = 0.016666668f;
 
@@ -26,80 +24,40 @@ bool IsNumber(const Material& material, int id) {
 }
 
 /// A camera's world-to-screen projection, as `Camera::WorldToScreenPoint` makes it, with the camera's
-/// matrices worked out once for all the points of an update.
+/// matrices worked out once for the points of one step. It is not kept longer: scripts may change what
+/// the camera projects with at any time, between two fish or inside a hook.
 class ScreenMapping {
 public:
     explicit ScreenMapping(const Camera& camera)
-        : view_(camera.worldToCameraMatrix()),
-          projection_(camera.projectionMatrix()),
-          pixels_(camera.pixelRect()),
-          near_(camera.nearClipPlane),
-          far_(camera.farClipPlane) {}
+        : near_(camera.nearClipPlane), far_(camera.farClipPlane), pixels_(camera.pixelRect()) {
+        const Matrix4x4 view = camera.worldToCameraMatrix();
+        toClip_ = camera.projectionMatrix() * view;
+        depth_ = -Vector4(view[0][2], view[1][2], view[2][2], view[3][2]);
+    }
 
     Vector3 operator()(Vector3 world) const {
-        const Vector4 eye = view_ * Vector4(world, 1);
-        const Vector4 clip = projection_ * eye;
+        const Vector4 point(world, 1);
+        const Vector4 clip = toClip_ * point;
         const float w = std::abs(clip.w) > 1e-12f ? clip.w : 1e-12f;
         return {pixels_.x + (clip.x / w + 1) * 0.5f * pixels_.width,
-                pixels_.y + (clip.y / w + 1) * 0.5f * pixels_.height, -eye.z};
+                pixels_.y + (clip.y / w + 1) * 0.5f * pixels_.height, glm::dot(depth_, point)};
     }
 
     /// Whether a projected point lies outside the near to far range.
     bool Outside(Vector3 screen) const { return screen.z < near_ || screen.z > far_; }
 
 private:
-    Matrix4x4 view_;
-    Matrix4x4 projection_;
-    Rect pixels_;
     float near_, far_;
+    Rect pixels_;
+    Matrix4x4 toClip_;
+    Vector4 depth_;  // The distance in front of the camera.
 };
 
-/// What a camera's projection follows from; a mapping made in the same frame from the same settings holds.
-struct CameraSettings {
-    const Camera* camera = nullptr;
-    int64_t frame = -1;
-    unsigned placement = 0;
-    float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0, orthographicSize = 0, aspect = 0;
-    bool orthographic = false;
-    Rect rect;
-    Rect pixels;
-
-    static CameraSettings Of(const Camera& camera) {
-        return {&camera,
-                Time::frameCount(),
-                camera.transform().worldVersion(),
-                camera.fieldOfView,
-                camera.nearClipPlane,
-                camera.farClipPlane,
-                camera.orthographicSize,
-                camera.aspect(),
-                camera.orthographic,
-                camera.rect,
-                camera.pixelRect()};
-    }
-    bool operator==(const CameraSettings&) const = default;
-};
-
-/// What the class shares: the manager that its fish use, and the last camera mappings, which most fish
-/// of a frame share.
+/// What the class shares: the manager that its fish use.
 struct FishClass {
     Ref<CSFishMgr> manager;
     Ref<CSFishMgr> instance;
-    std::pair<CameraSettings, std::optional<ScreenMapping>> mappings[2];
-    int next = 0;
 };
-
-const ScreenMapping& MappingOf(const Camera& camera) {
-    FishClass& shared = Global<FishClass>();
-    const CameraSettings settings = CameraSettings::Of(camera);
-    for (auto& [known, mapping] : shared.mappings) {
-        if (known == settings) return *mapping;
-    }
-    auto& slot = shared.mappings[shared.next];
-    shared.next = (shared.next + 1) % std::size(shared.mappings);
-    slot = {settings, ScreenMapping(camera)};
-    return *slot.second;
-}
 
 }  // namespace
 
@@ -181,25 +139,48 @@ float CSFish::scale_factor() const {
 }
 
 Vector3 CSFish::get_next_delta_position() {
-    CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
+    CardinalSplineTo& path = Required(cardinal_spline_to, "get_next_delta_position: the fish's path");
     return path.GetNextDeltaPosition(kFrameAhead / path.Duration);
 }
 
+namespace {
+
+/// Asks for every line of an object, for one that an update reads from end to end.
+template <class T>
+void PrefetchWhole(const T* object) {
+    if (!object) return;
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+}  // namespace
+
 void CSFish::PrefetchParts() const {
-    __builtin_prefetch(fish.get());
-    __builtin_prefetch(cardinal_spline_to.get());
-    if (!aim_collider_transforms_.empty()) __builtin_prefetch(aim_collider_transforms_[0].get());
-    if (!normal_collider_transforms_.empty()) __builtin_prefetch(normal_collider_transforms_[0].get());
-    if (!collider2ds_.empty()) __builtin_prefetch(collider2ds_[0].get());
-    if (!aim_collider2ds_.empty()) __builtin_prefetch(aim_collider2ds_[0].get());
+    PrefetchWhole(fish.get());
+    PrefetchWhole(cardinal_spline_to.get());
+    if (!aim_collider_transforms_.empty()) PrefetchWhole(aim_collider_transforms_[0].get());
+    if (!normal_collider_transforms_.empty()) PrefetchWhole(normal_collider_transforms_[0].get());
+    if (!collider2ds_.empty()) PrefetchWhole(collider2ds_[0].get());
+    if (!aim_collider2ds_.empty()) PrefetchWhole(aim_collider2ds_[0].get());
+}
+
+void CSFish::PrefetchTransforms() const {
+    if (Alive(fish)) PrefetchWhole(&fish->transform());
+    if (!aim_collider2ds_.empty() && Alive(aim_collider2ds_[0]))
+        PrefetchWhole(&aim_collider2ds_[0]->transform());
+    if (!collider2ds_.empty() && Alive(collider2ds_[0])) {
+        PrefetchWhole(&collider2ds_[0]->sceneObject());
+        PrefetchWhole(&collider2ds_[0]->transform());
+    }
 }
 
 void CSFish::update() {
     if (!Alive(fish) || !fish->activeInHierarchy()) return;
     const Ref<CSFish> self = this;
     if (before_update_) before_update_();
-    // A hook that destroyed the fish has ended its update.
-    if (!Alive(fish) || !Alive(cardinal_spline_to)) return;
+    // A hook that destroyed the fish has ended its update. A fish without a path fails in the turn, before
+    // its boxes move and without its end hook.
+    if (!Alive(fish)) return;
     on_change_rotate();
     update_aim_collider2d();
     update_normal_collider2d();
@@ -239,8 +220,8 @@ void CSFish::Look(Transform& turned, Vector3 direction) {
 
 void CSFish::on_change_rotate() {
     Required(fish, "the fish");
-    CardinalSplineTo& path = Required(cardinal_spline_to, "the fish's path");
     const Vector3 next = get_next_delta_position();
+    const CardinalSplineTo& path = *cardinal_spline_to;
     const Vector3 previous = path.PreviousPosition;
     Transform& turned = fish->transform();
     bool facesLeft = false;
@@ -322,8 +303,8 @@ void CSFish::on_change_rotate() {
 void CSFish::update_aim_collider2d() {
     if (aim_collider_transforms_.empty()) return;
     const bool own = Alive(fish_camera);
-    const ScreenMapping& project =
-        MappingOf(own ? *fish_camera : Required(manager().fishing_camera, "the fishing camera"));
+    const ScreenMapping project(own ? *fish_camera
+                                    : Required(manager().fishing_camera, "the fishing camera"));
     for (size_t k = 0; k < aim_collider_transforms_.size(); ++k) {
         const Ref<Transform> box = aim_collider_transforms_[k];
         if (!Alive(box)) continue;
@@ -361,7 +342,8 @@ void CSFish::update_normal_collider2d() {
     const float hw = mgr.canvas_width * 0.5f / main.rect.width;
     const float hh = mgr.canvas_height * 0.5f / main.rect.height;
     const bool own = Alive(fish_camera);
-    const ScreenMapping* mapping = own ? &MappingOf(*fish_camera) : nullptr;
+    std::optional<ScreenMapping> mapping;
+    if (own) mapping.emplace(*fish_camera);
     const size_t first = is2D() ? 3 : 0;
 
     for (size_t k = 0; k < normal_collider_transforms_.size(); ++k) {
@@ -434,9 +416,11 @@ void CSFishMgr::Update() {
             i = std::ssize(working_fishes_);
             continue;
         }
-        // With many fish the walk waits on memory: fetch the next ones ahead of their turn.
-        if (i >= 4) __builtin_prefetch(working_fishes_[i - 4].get());
-        if (i >= 2 && working_fishes_[i - 2]) working_fishes_[i - 2]->PrefetchParts();
+        // With many fish the walk waits on memory: fetch the next ones ahead of their turn, the fish
+        // first, then what it points to, then what those point to.
+        if (i >= 6) PrefetchWhole(working_fishes_[i - 6].get());
+        if (i >= 4 && working_fishes_[i - 4]) working_fishes_[i - 4]->PrefetchParts();
+        if (i >= 2 && working_fishes_[i - 2]) working_fishes_[i - 2]->PrefetchTransforms();
         const Ref<CSFish> fish = working_fishes_[i];
         if (!fish) {
             working_fishes_.erase(working_fishes_.begin() + i);

@@ -100,6 +100,8 @@ private:
     CSFishMgr& manager() const;
     /// Asks the processor for the objects that an update reads, ahead of it.
     void PrefetchParts() const;
+    /// The same for the transforms of those objects, once they are at hand.
+    void PrefetchTransforms() const;
     bool is3D() const { return fish_model_type == "3D"; }
     bool is2D() const { return fish_model_type == "2D"; }
     void MirrorX(Vector3 next, Vector3 previous);

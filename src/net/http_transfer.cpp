@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/core.h>
 
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <memory>
@@ -40,7 +41,33 @@ struct Exchange {
     bool stopped = false;
     bool cancelled = false;
     int64_t rangeStart = -1;
+    /// The length that the current response's head declares; -1 while it declares none.
+    int64_t declaredLength = -1;
+    /// Why the response's head cannot be trusted; empty when it can.
+    std::string badHead;
     std::exception_ptr failure;
+
+    /// A length that cannot be read, or two that differ, leave the end of the body unknown: without this,
+    /// a body cut short would pass for a whole one. A list of equal values is one value.
+    bool ReadContentLength(std::string_view value) {
+        for (std::string_view item : Split(value, ',')) {
+            item = Trim(item);
+            int64_t length = -1;
+            const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), length);
+            if (item.empty() || error != std::errc() || end != item.data() + item.size() || length < 0) {
+                badHead =
+                    fmt::format("the response has a Content-Length that cannot be read: {}", Trim(value));
+                return false;
+            }
+            if (declaredLength >= 0 && declaredLength != length) {
+                badHead = fmt::format("the response has conflicting Content-Lengths: {} and {}",
+                                      declaredLength, length);
+                return false;
+            }
+            declaredLength = length;
+        }
+        return true;
+    }
 
     bool Respond() {
         responded = true;
@@ -58,8 +85,13 @@ struct Exchange {
         const std::string_view line(data, size * count);
         exchange.lastActivity = Clock::now();
         // Each response of a redirect chain has its own headers; the last one's range is the one that counts.
-        if (line.starts_with("HTTP/")) exchange.rangeStart = -1;
+        if (line.starts_with("HTTP/")) exchange.rangeStart = exchange.declaredLength = -1;
         if (line == "\r\n" || line == "\n") exchange.headComplete = true;
+        constexpr std::string_view kLength = "content-length:";
+        if (line.size() >= kLength.size() && ToLower(line.substr(0, kLength.size())) == kLength &&
+            !exchange.ReadContentLength(line.substr(kLength.size()))) {
+            return 0;  // which ends the transfer
+        }
         constexpr std::string_view kRange = "content-range:";
         if (line.size() > kRange.size() && ToLower(line.substr(0, kRange.size())) == kRange) {
             std::string_view value = Trim(line.substr(kRange.size()));
@@ -182,6 +214,10 @@ HttpTransfer::Outcome HttpTransfer::Perform(const Request& request, const std::s
     responded_ = exchange.responded;
     if (exchange.stopped) return Outcome::Stopped;
     if (exchange.cancelled) return Outcome::Cancelled;
+    if (!exchange.badHead.empty()) {
+        message_ = exchange.badHead;
+        return Outcome::Failed;
+    }
     if (exchange.timedOut || result == CURLE_OPERATION_TIMEDOUT) {
         message_ = fmt::format("the operation timed out after {} ms", timeout.count());
         return Outcome::TimedOut;

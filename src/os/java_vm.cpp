@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "base/text.h"
 
@@ -23,10 +24,16 @@ Vm& TheVm() {
     return vm;
 }
 
-std::mutex sinkMutex;
-JavaVm::MessageSink& Sink() {
-    static JavaVm::MessageSink sink;
-    return sink;
+// Java threads may send while the process exits and after its static objects are gone, so the receiver
+// is never destroyed.
+struct SinkSlot {
+    std::mutex mutex;
+    JavaVm::MessageSink sink;
+};
+
+SinkSlot& Slot() {
+    static SinkSlot* const slot = new SinkSlot;
+    return *slot;
 }
 
 /// Strings cross as UTF-16, since JNI's own "UTF" is not UTF-8 beyond the BMP or for zero bytes.
@@ -79,8 +86,9 @@ std::string LibraryPath() {
 void JNICALL SendMessage(JNIEnv* env, jclass, jstring object, jstring method, jstring text) {
     const auto read = [&](jstring string) { return string ? ReadString(env, string) : std::string(); };
     std::string objectName = read(object), methodName = read(method), message = read(text);
-    const std::lock_guard lock(sinkMutex);
-    if (Sink()) Sink()(std::move(objectName), std::move(methodName), std::move(message));
+    SinkSlot& slot = Slot();
+    const std::lock_guard lock(slot.mutex);
+    if (slot.sink) slot.sink(std::move(objectName), std::move(methodName), std::move(message));
 }
 
 void RegisterBridge(JNIEnv* env) {
@@ -144,8 +152,13 @@ bool JavaVm::IsRunning() {
 }
 
 void JavaVm::SetMessageSink(MessageSink sink) {
-    const std::lock_guard lock(sinkMutex);
-    Sink() = std::move(sink);
+    SinkSlot& slot = Slot();
+    // Let go of after the lock, so that what it holds ends with no Java thread waiting.
+    MessageSink replaced;
+    {
+        const std::lock_guard lock(slot.mutex);
+        replaced = std::exchange(slot.sink, std::move(sink));
+    }
 }
 
 JavaVm::Frame::Frame() : env_(Env()) {

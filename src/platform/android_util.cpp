@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "base/dispatcher.h"
+#include "base/global.h"
 #include "base/log.h"
 #include "engine/scene/scene_object.h"
 #include "os/java_vm.h"
@@ -170,10 +171,17 @@ std::pair<bool, Value> CheckAndCall(const std::string& className, const std::str
     return {true, FromJava(frame->CallStatic(classID, methodID, JavaTypeOf(returnType), values))};
 }
 
+/// Messages from Java go to the running game only: when it ends they reach nothing, while the VM and its
+/// threads go on until the process ends.
+struct JavaMessageRoute {
+    ~JavaMessageRoute() { JavaVm::SetMessageSink({}); }
+};
+
 }  // namespace
 
 void AndroidUtil::StartJava(const std::string& classPath) {
     JavaVm::Start(classPath);
+    Global<JavaMessageRoute>();
     JavaVm::SetMessageSink([dispatcher = MainThreadDispatcher::Current()](
                                std::string object, std::string method, std::string text) {
         dispatcher.Post([object = std::move(object), method = std::move(method), text = std::move(text)] {

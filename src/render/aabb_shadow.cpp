@@ -1,6 +1,7 @@
 #include "render/aabb_shadow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/graphics/shader.h"
 #include "engine/scene/scene_object.h"
@@ -32,6 +33,7 @@ void LightBoxShadow::InitRT() {
 
 void LightBoxShadow::InitLightCam() {
     const Ref<SceneObject> object = SceneObject::Create("DepthCamera");
+    object->transient = true;
     Transform& camTransform = object->transform();
     camTransform.SetParent(&transform(), false);
     camTransform.SetLocalPosition(Vector3(0));
@@ -70,7 +72,9 @@ void LightBoxShadow::UpdateLightCam() {
         high = glm::max(high, local);
     }
     const float width = high.x - low.x, height = high.y - low.y;
-    if (!(width > 1e-6f) || !(height > 1e-6f)) return;
+    // Bounds that collapse, or that no float can hold, leave the light camera where it was.
+    if (!(width > 1e-6f) || !(height > 1e-6f) || !std::isfinite(width / height) || !std::isfinite(reach))
+        return;
 
     camTransform.SetPosition(centre - forward * reach);
     lightCam->nearClipPlane = 0;
@@ -104,6 +108,8 @@ std::vector<Renderer*> CountedRenderers(int layerMask) {
 void AABBShadow::Awake() {
     bounds = Bounds{};
     for (Renderer* renderer : CountedRenderers(layerMask)) bounds.Encapsulate(renderer->bounds());
+    // A copy arrives with its original's corners.
+    boundsVertexList.clear();
     for (int i = 0; i < 8; ++i) boundsVertexList.push_back(bounds.Corner(i));
     directionalLight = sceneObject().GetComponent<Light>();
     InitRT();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/math.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/time.h"
 
@@ -92,7 +93,8 @@ void FXCurveAnimation_AnimationSpriteGroup::InitAnimation() {
     TilingX = std::max(1, TilingX);
     TilingY = std::max(1, TilingY);
     _nextFrameNum = StartFrame;
-    _totalFrameCount = TilingX * TilingY;
+    // Sides from scene data may be large enough that their product leaves the range of an int.
+    _totalFrameCount = SaturatingCast(double(TilingX) * TilingY);
     _tilingX = 1.0f / TilingX;
     _tilingY = 1.0f / TilingY;
     _frameTime = DurationTime / _totalFrameCount;

@@ -11,7 +11,7 @@ namespace corvane {
 void ParticleTurbulence::Start() {
     particleSys = sceneObject().GetComponent<ParticleSystem>();
     if (!particleSys) throw Error("ParticleTurbulence needs a ParticleSystem on its object");
-    const size_t capacity = std::max(particleSys->maxParticles, 0);
+    const size_t capacity = particleSys->capacity();
     if (!hasParticleArray || particleArray.size() < capacity) {
         particleArray.assign(capacity, Particle{});
         hasParticleArray = true;

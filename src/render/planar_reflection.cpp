@@ -14,6 +14,7 @@ void PlanarReflection::Awake() {
     _mainCameraTrans = &_mainCamera->transform();
 
     const Ref<SceneObject> cameraObject = SceneObject::Create("ReflectionCamera");
+    cameraObject->transient = true;
     _reflectionCamera = &cameraObject->AddComponent<Camera>();
     _reflectionTrans = &cameraObject->transform();
     Camera& mirror = *_reflectionCamera;
@@ -35,6 +36,7 @@ void PlanarReflection::Awake() {
     mirror.backgroundColor = Color{0, 0, 0, 1};
 
     const Ref<SceneObject> normal = SceneObject::Create("normal");
+    normal->transient = true;
     _normalTrans = &normal->transform();
     if (Alive(_targetPlaneRendererer.get())) {
         Transform& plane = _targetPlaneRendererer->transform();

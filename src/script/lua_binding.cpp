@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "script/fast_call.h"
 #include "script/modules.h"
@@ -188,6 +189,13 @@ const TypeInfo& CheckType(lua_State* L, int index) {
     return *type;
 }
 
+/// Our own errors say what went wrong; the standard library's (`std::bad_alloc`, `vector::reserve`) name
+/// nothing a script author knows, so the member that failed leads them.
+Error NamedFailure(const Method& method, const std::exception& error) {
+    const bool memory = dynamic_cast<const std::bad_alloc*>(&error) != nullptr;
+    return Error(fmt::format("{}: {}", method.name, memory ? "out of memory" : error.what()));
+}
+
 /// The values of one call, on the native stack unless they are many.
 class Frame {
 public:
@@ -236,7 +244,13 @@ int Dispatch(lua_State* L, LuaState& state, const Method& method, int first) {
 
     const Overload& overload = method.Select(arguments, count);
     Frame results(overload.resultCount);
-    overload.call(arguments, results.values());
+    try {
+        overload.call(arguments, results.values());
+    } catch (const Error&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw NamedFailure(method, error);
+    }
 
     if (overload.changesStruct && arguments[0].kind() == Value::Kind::Struct && count > 0) {
         std::memcpy(static_cast<void*>(&CheckInstance(L, first) + 1), arguments[0].bytes(),
@@ -290,8 +304,11 @@ int CallFast(lua_State* L) {
             const LuaState::HostCall call(*bound.state, L);
             const double* numbers = bound.numbersStored ? bound.state->callNumbers : nullptr;
             if (bound.fast(L, 1 + bound.skipped, numbers)) return bound.results;
-        } catch (const std::exception& error) {
+        } catch (const Error& error) {
             PushError(L, error);
+            failed = true;
+        } catch (const std::exception& error) {
+            PushError(L, NamedFailure(*bound.method, error));
             failed = true;
         }
         // Raised outside the handler, since a Lua error unwinds as an exception of its own.

@@ -100,6 +100,11 @@ void UICircularScrollView::RequireInit() const {
     if (!m_isInited) throw Error(sceneObject().name() + ": the list is shown before Init");
 }
 
+void UICircularScrollView::RequireEntries(int64_t count) {
+    if (count > kMaxEntries)
+        throw Error(fmt::format("ShowList: a list holds at most {} entries, not {}", kMaxEntries, count));
+}
+
 void UICircularScrollView::RequireRow() const {
     if (m_Row < 1) throw Error("m_Row must be 1 or more, not " + std::to_string(m_Row));
 }
@@ -186,6 +191,7 @@ void UICircularScrollView::ShowList(int count) {
     RequireInit();
     RequireRow();
     if (count < 0) throw Error("a list cannot have " + std::to_string(count) + " entries");
+    RequireEntries(count);
     RequireFiniteSpacing();
     const unsigned generation = ++generation_;
     const Ref<UICircularScrollView> held = this;

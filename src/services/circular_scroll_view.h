@@ -39,7 +39,10 @@ public:
     /// Fills every placed cell in view again.
     virtual void UpdateList();
     virtual void ShowList(const std::string&) {}
-    /// Shows `count` entries, keeping the cells of entries that stay where they were.
+    /// Every entry keeps a position, and each scroll walks them, so a list holds at most this many.
+    static constexpr int kMaxEntries = 1 << 20;
+    /// Shows `count` entries, keeping the cells of entries that stay where they were. Refuses more than
+    /// `kMaxEntries`.
     virtual void ShowList(int count);
     virtual void ScrollRectListener(Vector2) { UpdateCheck(); }
     virtual Ref<SceneObject> GetPoolsObj();
@@ -102,6 +105,8 @@ protected:
     void UpdateArrows();
     /// Throws unless the list has been wired.
     void RequireInit() const;
+    /// Throws when `count` entries are more than a list holds.
+    static void RequireEntries(int64_t count);
     /// Throws unless `m_Row`, which scripts may change at any time, can lay out lines.
     void RequireRow() const;
     /// Moves on at each new layout, so that a walk that ran scripts can tell whether it is still current.

@@ -131,6 +131,7 @@ void ExpandCircularScrollView::ShowList(const std::string& text) {
     RequireRow();
     RequireFiniteSpacing();
     std::vector<int> counts;
+    int64_t cells = 0;
     for (const std::string_view part : Split(text, '|')) {
         int count = 0;
         const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), count);
@@ -138,7 +139,10 @@ void ExpandCircularScrollView::ShowList(const std::string& text) {
             throw Error("the group counts \"" + text + "\" hold \"" + std::string(part) +
                         "\", which is no count of cells");
         counts.push_back(count);
+        cells += count;
     }
+    // Every group has a header object of its own, so the groups are held to the same bound as cells.
+    RequireEntries(cells + int64_t(counts.size()));
     const unsigned generation = ++generation_;
     const Ref<ExpandCircularScrollView> held = this;
     ClearCell();

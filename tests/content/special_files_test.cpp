@@ -85,6 +85,28 @@ TEST_F(SpecialFilesTest, ReadersRefuseWhatIsNotAFileWithoutWaiting) {
     Run(R"(eq(FileUtil.CopyFile(data .. "/plain", data .. "/fifo"), false))");
 }
 
+// A writer that replaces its file in one step puts nothing in the place of a pipe or a device.
+TEST_F(SpecialFilesTest, WritersLeaveWhatIsNotAFile) {
+    ASSERT_EQ(mkfifo((data / "fifo").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("fifo", (data / "link").c_str()), 0);
+    WriteData("plain", "plain");
+    Run(R"(
+        for _, name in ipairs({"fifo", "link"}) do
+            local path = data .. "/" .. name
+            eq(FileUtil.WriteStringToExternalFile(path, "text"), false)
+            eq(pcall(Unzip.Zip, {data .. "/plain"}, path), false)
+            eq(pcall(Unzip.Zip, {}, path), false)
+            local store = Host.UserDefault.CreateFromFilePath(path)
+            store:SetStringForKey("key", "value")
+            eq(pcall(store.Save, store), false)
+        end
+    )");
+    struct stat status;
+    ASSERT_EQ(stat((data / "fifo").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(Shell("ls -A " + data.path()).output, "fifo\nlink\nplain\n");
+}
+
 TEST_F(SpecialFilesTest, ALinkToAFileReadsAsThatFile) {
     WriteData("real.txt", "real content");
     ASSERT_EQ(symlink("real.txt", (data / "link.txt").c_str()), 0);

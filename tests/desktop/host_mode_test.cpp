@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "crypto/base64.h"
+#include "desktop/ipc_pipe.h"
+#include "desktop/windows_platform.h"
 #include "engine/scene/application.h"
 #include "os/window_messages.h"
 #include "support/child_process.h"
@@ -106,6 +108,18 @@ TEST_F(HostModeTest, LivesInTheLaunchersWindowAndTalksWithIt) {
     EXPECT_EQ(Await("got "), R"({"eventName":"hello","eventData":"wörld"})");
 }
 
+TEST_F(HostModeTest, MembersThatAreNoStringsReachTheScriptsAsTheirJsonText) {
+    Await("got ");
+    Send(R"({"eventName":5,"eventData":[1, 2]})");
+    Send(R"({"eventName":true,"eventData":{"a":null}})");
+    Send(R"({"eventName":"x","eventData":null})");
+    Send(R"({"eventName":null,"eventData":"refused"})");
+    Send(R"({"eventName":"mark"})");
+    EXPECT_THAT(LogUntil("OnReceiveMessageIPC:mark"),
+                Contains(R"([warning] error message in IPCPipe:{"eventName":null,"eventData":"refused"})"));
+    Run(R"(eq(events, {"5 [1,2]", 'true {"a":null}', "x ", "mark "}))");
+}
+
 TEST_F(HostModeTest, SurvivesWhatTheLauncherGetsWrong) {
     Await("got ");
     const std::string big = R"({"eventName":"big","eventData":")" + std::string(9000, 'a') + R"("})";
@@ -159,8 +173,8 @@ TEST_F(HostModeTest, EndsWhenTheLauncherEnds) {
     EXPECT_THAT(TakeLog(), Contains("[info] 监听到父进程已退出"));
 }
 
-/// Host mode started with a command line that the host program got wrong: each fault is an error in the
-/// log, and the game goes on without the host.
+/// Host mode started by each test with a command line of its own, as the host program may get it right or
+/// wrong.
 class HostModeStartTest : public HostTest {
 protected:
     void SetUp() override {}
@@ -194,6 +208,87 @@ TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
             1);
     }
     EXPECT_EQ(Eval<int>("Host.Screen.width"), 300) << "the last start came as far as the pipe";
+    XCloseDisplay(display);
+}
+
+TEST_F(HostModeStartTest, WhatTheGameSendsGoesAfterPipeConnectOrNotAtAll) {
+    XServer::Start();
+    const TemporaryFolder runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ChildProcess launcher({BuiltFile("corvane_test_launcher"), "640", "480"});
+    const auto window = launcher.LineAfter("window ");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(launcher.LineAfter("pipe "));
+    options.launcherArguments = {"corvane",
+                                 "-k",
+                                 *window,
+                                 "-launchParam",
+                                 EncodeBase64(R"({"launchFrom":"Host"})"),
+                                 "-parentPID",
+                                 std::to_string(launcher.pid())};
+    StartGame();
+    // The reader has connected, but no frame has run: the game has not said PipeConnect yet.
+    ASSERT_TRUE(launcher.LineAfter("connected"));
+    Run(R"(Host.WindowsPlatform.SendMessageToCocos("early", ""))");
+    EXPECT_EQ(launcher.LineAfter("got ", [this] { Frames(); }),
+              R"({"eventName":"PipeConnect","eventData":""})");
+    Run(R"(Host.WindowsPlatform.SendMessageToCocos("late", ""))");
+    EXPECT_EQ(launcher.LineAfter("got ", [this] { Frames(); }), R"({"eventName":"late","eventData":""})");
+}
+
+TEST_F(HostModeStartTest, TheParentProcessIdIsReadAsADecimalNumber) {
+    XServer::Start();
+    Display* display = XOpenDisplay(nullptr);
+    const std::string window =
+        std::to_string(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0));
+    XSync(display, False);
+    struct Case {
+        std::string parentPID;  ///< "<pid>" stands for the id of a running process that the case ends.
+        std::string pipe;       ///< The pipe's name after "dwkorPipe", the same with "<pid>".
+        std::string warning;    ///< Empty when the game watches the process.
+    };
+    const Case cases[] = {
+        {"<pid>", "<pid>", ""},
+        {"+<pid>", "+<pid>", ""},
+        {" <pid>", " <pid>", ""},
+        {"000<pid>", "000<pid>", ""},
+        {"-1", "", "-parentPID has no value"},
+        {"", "", "-parentPID '' is no process id"},
+        {"<pid>x", "<pid>x", "-parentPID '<pid>x' is no process id"},
+        {"2147483648", "2147483648", "-parentPID '2147483648' is no process id"},
+        {"0x10", "0x10", "-parentPID '0x10' is no process id"},
+    };
+    const auto withPid = [](std::string text, pid_t pid) {
+        if (const size_t at = text.find("<pid>"); at != text.npos) text.replace(at, 5, std::to_string(pid));
+        return text;
+    };
+    for (const Case& test : cases) {
+        ChildProcess host({"/bin/sleep", "60"});
+        options.launcherArguments = {"corvane",
+                                     "-k",
+                                     window,
+                                     "-launchParam",
+                                     EncodeBase64(R"({"launchFrom":"Host"})"),
+                                     "-parentPID",
+                                     withPid(test.parentPID, host.pid())};
+        StartGame();
+        const std::shared_ptr<IPCPipe>& pipe = WindowsPlatform::state().pipe;
+        ASSERT_TRUE(pipe) << test.parentPID;
+        EXPECT_EQ(pipe->pipeName(), "dwkorPipe" + withPid(test.pipe, host.pid())) << test.parentPID;
+        const auto log = TakeLog();
+        if (!test.warning.empty()) {
+            EXPECT_THAT(log, ElementsAre(StartsWith("[warning] " + withPid(test.warning, host.pid()))))
+                << test.parentPID;
+            continue;
+        }
+        EXPECT_THAT(log, IsEmpty()) << test.parentPID;
+        host.Kill();
+        for (int frame = 0; frame < 5000 && !Application::exitCode(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames();
+        }
+        EXPECT_EQ(Application::exitCode(), 0) << test.parentPID << " is watched";
+    }
     XCloseDisplay(display);
 }
 

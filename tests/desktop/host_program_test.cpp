@@ -16,7 +16,9 @@ TEST(HostProgramTest, AnswersTheLauncherAndEndsWithIt) {
     const TemporaryFolder package;
     const TemporaryFolder data;
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    // What the hall sends at its start goes after PipeConnect, or is dropped while there is no connection.
     package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
+        Host.WindowsPlatform.SendMessageToCocos("hello", "world")
         Host.NativeUtil.NativeLuaEventCallback = function(name, data)
             local size = Host.Screen.width .. "x" .. Host.Screen.height
             Host.WindowsPlatform.SendMessageToCocos("echo", name .. " " .. data .. " " .. size)
@@ -30,10 +32,11 @@ TEST(HostProgramTest, AnswersTheLauncherAndEndsWithIt) {
                        "--headless", "--package", package.path(), "--data", data.path()});
 
     EXPECT_EQ(launcher.LineAfter("got "), R"({"eventName":"PipeConnect","eventData":""})");
+    const std::string echo = R"(got {"eventName":"echo")";
     launcher.Send(R"(send {"eventName":"hello","eventData":"hall"})");
-    EXPECT_EQ(launcher.LineAfter("got "), R"({"eventName":"echo","eventData":"hello hall 400x300"})");
+    EXPECT_EQ(launcher.LineAfter(echo), R"(,"eventData":"hello hall 400x300"})");
     launcher.Send(R"(send {"eventName":"WM_SIZE","eventData":"500X400"})");
-    EXPECT_EQ(launcher.LineAfter("got "), R"({"eventName":"echo","eventData":"WM_SIZE 500X400 500x400"})");
+    EXPECT_EQ(launcher.LineAfter(echo), R"(,"eventData":"WM_SIZE 500X400 500x400"})");
 
     launcher.Kill();
     EXPECT_EQ(game.Wait(), 0);

@@ -133,6 +133,76 @@ TEST_F(CSFishTest, AimPointsAndHitBoxesSitOnTheProjectedBoxes) {
         eq(parts.hit.activeSelf, false))");
 }
 
+TEST_F(CSFishTest, WhatACameraProjectsWithReachesTheNextFishOfTheFrame) {
+    Run(R"lua(
+        fishes, parts = {}, {}
+        for i = 1, 2 do fishes[i], parts[i] = make_fish(Type.TANGENT) end
+        parts[2].root.transform.position = V(3, -2, 25)
+        shifted = function(move)
+            local place = camera.transform.position
+            move()
+            local view, projection = camera.worldToCameraMatrix, camera.projectionMatrix
+            camera.transform.position, camera.fieldOfView = place, 60
+            return view, projection
+        end
+        local view = shifted(function() camera.transform.position = V(2, 1, -3) end)
+        local _, projection = shifted(function() camera.fieldOfView = 35 end)
+        cases = {
+            {"view", function() camera.worldToCameraMatrix = view end},
+            {"projection", function() camera.projectionMatrix = projection end},
+            {"reset view", function() camera:ResetWorldToCameraMatrix() end},
+            {"reset projection", function() camera:ResetProjectionMatrix() end},
+        }
+        -- A fish with its own camera and one that goes through the manager's.
+        for _, own in ipairs({true, false}) do
+            for _, fish in ipairs(fishes) do fish.fish_camera = own and camera or nil end
+            for _, case in ipairs(cases) do
+                fishes[1]:update()
+                case[2]()
+                fishes[2]:update()
+                local at = camera:WorldToScreenPoint(parts[2].aim.transform.position)
+                local place = parts[2].marker.transform.position
+                if math.abs(place.x - at.x) > 0.5 or math.abs(place.y - at.y) > 0.5 then
+                    error(case[1] .. (own and " (own camera)" or "") .. ": the aim point is at " ..
+                        tostring(place) .. ", the camera puts the box at " .. tostring(at))
+                end
+                if own then
+                    local min, max = V(math.huge, math.huge, 0), V(-math.huge, -math.huge, 0)
+                    local matrix = parts[2].box.transform.localToWorldMatrix
+                    for _, x in ipairs({-0.5, 0.5}) do for _, y in ipairs({-0.5, 0.5}) do for _, z in ipairs({-0.5, 0.5}) do
+                        local s = camera:WorldToScreenPoint(matrix:MultiplyPoint(V(x, y, z)))
+                        min = V(math.min(min.x, s.x), math.min(min.y, s.y), 0)
+                        max = V(math.max(max.x, s.x), math.max(max.y, s.y), 0)
+                    end end end
+                    near(parts[2].hit.transform.position, (min + max) * 0.5, 0.5)
+                end
+            end
+        end)lua");
+}
+
+TEST_F(CSFishTest, AFishWithoutAPathFailsItsUpdateAndTheOthersGoOn) {
+    Run(R"(
+        lines, record = recorder()
+        fishes, parts = {}, {}
+        for i = 1, 3 do
+            fishes[i], parts[i] = make_fish(Type.TANGENT)
+            fishes[i].fish_camera = camera
+            fishes[i].BeforeUpdate = function() record("before", i) end
+            fishes[i].EndUpdate = function() record("end", i) end
+            parts[i].hit.transform.position = V(-7, -7, 0)
+        end
+        fishes[2].cardinal_spline_to = nil
+        H.EngineObject.DestroyImmediate(parts[3].root:GetComponent(H.CardinalSplineTo)))");
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("path"), HasSubstr("path")));
+    Run(R"(
+        eq(lines, {"before 3", "before 2", "before 1", "end 1"})
+        for i = 2, 3 do near(parts[i].hit.transform.position, V(-7, -7, 0)) end
+        eq(parts[1].hit.transform.position.x ~= -7, true)
+        fails("path", function() fishes[2]:update() end)
+        fails("path", function() fishes[3]:update() end))");
+}
+
 TEST_F(CSFishTest, WithoutItsOwnCameraAFishMapsTheCanvas) {
     Run(R"(
         fish, parts = make_fish(Type.NONE)

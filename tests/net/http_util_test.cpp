@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include <future>
+#include <map>
 #include <thread>
 
 #include "base/files.h"
@@ -313,6 +314,49 @@ TEST_F(DownloadTest, BodiesWithoutLengthOrEmptyStillSucceed) {
         eq(events, {"succ  0 0 0"})
     )");
     EXPECT_EQ(File(), "");
+}
+
+// A head whose length cannot be read, or that declares two, leaves the end of the body unknown: every
+// client fails the response, though the server then sends a body and hangs up. Equal lengths are one.
+TEST_F(DownloadTest, AHeadWithoutOneLengthFailsEveryClient) {
+    const std::map<std::string, std::vector<std::string>> heads = {
+        {"/huge", {"Content-Length: 99999999999999999999999"}},
+        {"/negative", {"Content-Length: -10240"}},
+        {"/empty", {"Content-Length:"}},
+        {"/two", {"Content-Length: 10", "Content-Length: 10240"}},
+        {"/list", {"Content-Length: 10240, 10"}},
+        {"/same", {"Content-Length: 10240", "Content-Length: 10240, 10240"}},
+    };
+    Serve([&](const LoopbackHttpServer::Request& request) {
+        return Response{
+            .body = content.substr(0, 10240), .headers = heads.at(request.target), .sendLength = false};
+    });
+    WriteData("dl/file.bin", "what was there");
+    for (const auto& [path, head] : heads) {
+        SCOPED_TRACE(path);
+        const bool good = path == "/same";
+        Run("path = '" + path.substr(1) + "'" + R"(
+            events, note = recorder()
+            Http.DownloadFile(url .. path, file, 0, note)
+            Http.RequestInfo(url .. path, note, nil)
+            request = Host.WebRequest.Get(url .. path)
+            request:SendWebRequest())");
+        RunUntil("request.isDone");
+        if (good) {
+            Run(R"(
+                eq(events[#events - 1], "succ  10240 10240 0")
+                eq(#events[#events], #"succ " + 10240)
+                eq({request.error, request.downloadedBytes}, {"", 10240}))");
+            WriteData("dl/file.bin", "what was there");
+        } else {
+            Run(R"(
+                eq(#events, 2)
+                assert(events[1]:match("^error .*Content%-Length.* 0 0 0$"), events[1])
+                assert(events[2]:match("^fail .*Content%-Length"), events[2])
+                assert(request.error:match("Content%-Length"), request.error))");
+            EXPECT_EQ(File(), "what was there");
+        }
+    }
 }
 
 TEST_F(DownloadTest, StallsTimeOutAndCallbackErrorsEndTheTransfer) {

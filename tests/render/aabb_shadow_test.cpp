@@ -72,6 +72,22 @@ TEST_F(AabbShadowTest, ReceiversDarkenWhereTheLightPutsTheShadow) {
     }
 }
 
+// A box wider than a float holds gives no place or shape to the light camera, which keeps the last it had.
+TEST_F(AabbShadowTest, ABoxBeyondTheFloatsLeavesTheLightCameraAsItWas) {
+    Run(R"(
+        lightObject.transform.eulerAngles = Host.Vector3(90, 0, 0)
+        local r = box("box", Host.Vector3(-3, -4, -12), Host.Vector3(3, 4, 12))
+        shadow = lightObject:AddComponent(Host.AABBShadow))");
+    Frames(1);
+    Run(R"(
+        box("huge", Host.Vector3(-1e38, -1e38, -1e38), Host.Vector3(1e38, 1e38, 1e38)))");
+    Frames(2);
+    Run(R"(
+        local cam = shadow.lightCam
+        near(cam.sceneObject.transform.position, Host.Vector3(0, 13, 0), 1e-4)
+        near(cam.aspect, 0.25, 1e-4))");
+}
+
 TEST_F(AabbShadowTest, TheLightCameraStandsBeforeTheBoxAndFramesIt) {
     Run(R"(
         lightObject.transform.eulerAngles = Host.Vector3(90, 0, 0)
@@ -207,6 +223,44 @@ TEST_F(AabbShadowTest, APlaneShadowMaterialFlattensItsMeshOntoThePlane) {
         shadow:SetInt("_OpenShadow", 1))");
     Frames(1);
     Run("near(under(), Host.Vector3(0, 0, 0.5), 0.02)");
+}
+
+// A copy of a shadowing light, however it is made, is like a fresh one: one light camera of its own under
+// it, rendering into its own depth texture, and eight corners. A light camera that the scene assigned is a
+// part of the object, and the copy's is the copy of it.
+TEST_F(AabbShadowTest, CopiesMakeTheirOwnLightCameraOnce) {
+    Run(R"(
+        box("caster", Host.Vector3(-1, 0, -1), Host.Vector3(1, 2, 1))
+        lightObject:AddComponent(Host.AABBShadow)
+        fish = lightObject:AddComponent(Host.AABBShadowFish)
+        local assigned = Host.SceneObject("assigned")
+        assigned.transform.parent = lightObject.transform
+        lightObject:AddComponent(Host.AABBShadowFish).lightCam = assigned:AddComponent(Host.Camera))");
+    Frames(1);
+    Run(R"(
+        local Object = Host.EngineObject
+        copies = {Object.Instantiate(lightObject), lightObject:Clone(), Object.Instantiate(fish).sceneObject}
+        copies[4] = Object.Instantiate(copies[1])
+        -- Before the first frame too, which refits the box.
+        eq(#copies[4]:GetComponent(Host.AABBShadow).boundsVertexList, 8))");
+    Frames(1);
+    Run(R"(
+        for _, copy in ipairs(copies) do
+            local built, own = 0, {}
+            for i = 0, copy.transform.childCount - 1 do
+                local child = copy.transform:GetChild(i).sceneObject
+                if child.name == "DepthCamera" then built = built + 1 end
+                own[child] = true
+            end
+            eq({built, copy.transform.childCount}, {2, 3})
+            local shadow = copy:GetComponent(Host.AABBShadow)
+            local fishes = copy:GetComponentsInChildren(Host.AABBShadowFish)
+            for _, made in ipairs({shadow, fishes[1]}) do
+                eq({#made.boundsVertexList, own[made.lightCam.sceneObject]}, {8, true})
+                eq({made.lightCam.sceneObject.name, made.lightCam.targetTexture == made.depthRT}, {"DepthCamera", true})
+            end
+            eq({own[fishes[2].lightCam.sceneObject], fishes[2].lightCam.sceneObject.name}, {true, "assigned"})
+        end)");
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ TEST_F(EffectAnimationTest, AFlipbookStepsThroughTheSheetAndEndsItsObject) {
         {"type": "FXCurveAnimation_GroupProperty", "ShareObj": ["/fx"]},
         {"type": "FXCurveAnimation_AnimationSpriteGroup", "TilingX": 4, "TilingY": 2, "DurationTime": 0.4,
          "AutoDestory": true}]},
-        {"name": "zero", "components": [{"type": "FXCurveAnimation_AnimationSpriteGroup", "TilingX": 0}]}])");
+        {"name": "zero", "components": [{"type": "FXCurveAnimation_AnimationSpriteGroup", "TilingX": 0}]},
+        {"name": "vast", "components": [{"type": "FXCurveAnimation_AnimationSpriteGroup", "TilingX": 65536,
+         "TilingY": 65536}]}])");
     auto& property = On<FXCurveAnimation_GroupProperty>("fx");
     property.MainMaterial = sheet;
     EXPECT_FALSE(property.ShareObj[0]->enabled());
@@ -39,6 +41,8 @@ TEST_F(EffectAnimationTest, AFlipbookStepsThroughTheSheetAndEndsItsObject) {
     EXPECT_EQ(sheet->mainTextureScale(), Vector2(0.25f, 0.5f));
     EXPECT_TRUE(property.ShareObj[0]->enabled());
     EXPECT_EQ(On<FXCurveAnimation_AnimationSpriteGroup>("zero").TilingX, 1);
+    EXPECT_EQ(On<FXCurveAnimation_AnimationSpriteGroup>("vast").FrameOffset(65537),
+              Vector2(1 / 65536.0f, 1 - 2 / 65536.0f));
 
     // Eight frames of 0.05 s, each shown for a little longer than its time: gone within a second.
     std::vector<Vector2> offsets;

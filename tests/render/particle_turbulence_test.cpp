@@ -121,5 +121,23 @@ TEST_F(ParticleTurbulenceTest, StrengthOverLifetimeFadesThePush) {
     EXPECT_NEAR(system->particles()[0].position.x, 0.2f * 0.25f, 1e-3);
 }
 
+// Its buffer follows what the system can hold, not the number the scene wrote.
+TEST_F(ParticleTurbulenceTest, AHugeParticleLimitSizesNoBufferBeyondTheSystemsBound) {
+    LoadScene(R"([{"name": "fx", "components": [
+        {"type": "ParticleSystem", "playOnAwake": false, "maxParticles": 2147483647},
+        {"type": "ParticleTurbulence", "OffsetSpeed": [0, 0, 0]}]}])");
+    system = SceneObject::Find("fx")->GetComponent<ParticleSystem>();
+    std::vector<Particle> particles(2);
+    for (int i = 0; i < 2; ++i) {
+        particles[i].position = Vector3(0.37f * (i + 1), 0.11f, 0.73f);
+        particles[i].remainingLifetime = particles[i].startLifetime = 100;
+    }
+    system->SetParticles(particles, 2);
+    Frames(1);  // Start.
+    const std::vector<Particle> before = system->particles();
+    Frames(2);
+    EXPECT_THAT(Moved(before), ElementsAre(true, true));
+}
+
 }  // namespace
 }  // namespace corvane

@@ -125,5 +125,32 @@ TEST_F(PlanarReflectionTest, WithoutAMainCameraNothingIsMadeAndNothingFails) {
         eq(Host.Shader.GetGlobalTexture("_MirrorReflectTex"), nil))");
 }
 
+// A copy of a reflecting pool is like a fresh one: one "normal" with one mirror camera under its plane, and
+// the mirror still shows what is above the water.
+TEST_F(PlanarReflectionTest, CopiesMakeTheirOwnMirrorOnce) {
+    Run(R"(
+        pool = Host.SceneObject("pool")
+        water.sceneObject.transform.parent = pool.transform
+        pool:SetActive(false)
+        local reflection = pool:AddComponent(Host.PlanarReflection.PlanarReflection)
+        reflection._targetPlaneRendererer, reflection._mainCamera, reflection.reflectMask = water, camera, 1
+        pool:SetActive(true))");
+    Frames(1);
+    Run(R"(
+        local Object = Host.EngineObject
+        local reflection = pool:GetComponent(Host.PlanarReflection.PlanarReflection)
+        copies = {Object.Instantiate(pool), pool:Clone(), Object.Instantiate(reflection).sceneObject}
+        copies[4] = Object.Instantiate(copies[1])
+        for _, copy in ipairs(copies) do
+            local plane = copy.transform:Find("water")
+            eq({plane.childCount, plane:GetChild(0).childCount}, {1, 1})
+            eq(plane:GetChild(0):GetChild(0).sceneObject.name, "ReflectionCamera")
+        end
+        Object.DestroyImmediate(pool)
+        for i = 2, #copies do Object.DestroyImmediate(copies[i]) end)");
+    Frames(1);
+    Run("near(rgb(seen(Host.Vector3(0, -1.5, 2))), Host.Vector3(1, 0, 0), 0.02)");
+}
+
 }  // namespace
 }  // namespace corvane

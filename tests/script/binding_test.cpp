@@ -82,7 +82,11 @@ void DeclareZoo(Api& api) {
         .Static("Nothing", []() -> const char* { return nullptr; })
         .Static("Reverse",
                 [](std::vector<std::string> list) { return std::vector(list.rbegin(), list.rend()); })
-        .Static("Same", [](LuaFunctionRef a, LuaFunctionRef b) { return a == b; });
+        .Static("Same", [](LuaFunctionRef a, LuaFunctionRef b) { return a == b; })
+        // Failures of the standard library's own, which name no member.
+        .Static("Hoard", [](int) -> int { throw std::bad_alloc(); })
+        .Static("Pick", [](int index) { return std::vector<int>(2).at(index); })
+        .Static("Spell", [](const std::string& word) { return std::stoi(word); });
 }
 
 class BindingTest : public HostTest {
@@ -176,6 +180,9 @@ TEST_F(BindingTest, ErrorsNameTheMemberWhatItExpectsAndWhatItGot) {
         {"dog.mood = 0", "got (number 0)"},
         {"dog:Soothe(5)", "test:1: Zoo.Animal.Soothe expects (Zoo.Animal.Mood), got (number 5)"},
         {"dog.marks = 2^31", "Zoo.Animal.marks expects (Zoo.Animal.Marks), got (number 2147483648)"},
+        {"Keeper.Hoard(1)", "test:1: Zoo.Keeper.Hoard: out of memory"},
+        {"Keeper.Pick(5)", "test:1: Zoo.Keeper.Pick: vector::_M_range_check"},
+        {"Keeper.Spell('x')", "test:1: Zoo.Keeper.Spell: stoi"},
     };
     for (const auto& [code, message] : cases) Run("fails([[" + message + "]], function() " + code + " end)");
 }
@@ -191,6 +198,7 @@ TEST_F(BindingTest, WithoutTheCompilerCallsCheckTheirOwnArguments) {
         fails("got (number 1, Zoo.Animal, number 1, number 0)", animal.Mix, animal, 1, animal, 1, 0)
         fails("Zoo.Animal.mood expects (Zoo.Animal.Mood), got (number 2)", function() animal.mood = 2 end)
         fails("got (number 3)", animal.Soothe, animal, 3)
+        fails("Zoo.Keeper.Hoard: out of memory", Keeper.Hoard, 1)
         eq(animal.mood, Zoo.Animal.Mood.Calm))lua");
 }
 

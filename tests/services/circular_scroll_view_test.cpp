@@ -368,6 +368,30 @@ TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
         fails("no group 1", function() list:OnClickExpand(1) end))");
 }
 
+// A game's long lists work; a count beyond what a list holds is refused before anything is allocated, and
+// the list shown before stays as it was.
+TEST_F(ScrollListTest, ACountBeyondTheBoundIsRefusedAndTheListStays) {
+    Run(R"(
+        makeList("UICircularScrollView", true, 1, 100, 250)
+        list:Init(onFill)
+        list:ShowList(100000)
+        eq(list.m_MaxCount, 100000)
+        eq(filled, {"0 1", "1 2", "2 3"})
+        local before = cells()
+        fails("ShowList: a list holds at most 1048576 entries, not 2147483647",
+              function() list:ShowList(2^31 - 1) end)
+        eq(list.m_MaxCount, 100000)
+        eq(cells(), before)
+        eq(#filled, 3))");
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 100, 300)
+        image("Button", content, {0, 0, 100, 50})
+        list:Init(onFill)
+        fails("at most 1048576 entries", function() list:ShowList("2000000000|2000000000") end)
+        fails("at most 1048576 entries", function() list:ShowList("1048576|0") end)
+        list:ShowList("3|2"))");
+}
+
 // Scripts may change m_Row after a display. What lays out lines then refuses it before it changes anything,
 // whether a script calls it or a tap reaches it; the error of a tap is logged and the game goes on.
 TEST_F(ScrollListTest, ARowCountChangedAfterADisplayIsRefusedByEveryLayout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/animation/animation_curve.h"
 #include "engine/scene/engine_object.h"
@@ -43,6 +44,11 @@ public:
     /// Given, or else the last key of its curves.
     float length() const;
     void SetLength(float length) { length_ = length; }
+    /// The length that was given, nil while it follows the curves.
+    std::optional<float> lengthOverride() const {
+        return length_ > 0 ? std::optional<float>(length_) : std::nullopt;
+    }
+    void SetLengthOverride(std::optional<float> length) { length_ = length.value_or(0); }
     bool isLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
 
     /// Copies; changing them does not change the clip.

@@ -32,7 +32,9 @@ int AnimationCurve::AddKey(Keyframe key) {
     const auto place = std::lower_bound(keys_.begin(), keys_.end(), key.time,
                                         [](const Keyframe& k, float time) { return k.time < time; });
     if (place != keys_.end() && place->time == key.time) return -1;
-    return keys_.insert(place, key) - keys_.begin();
+    // The insert may move the keys, so the index is taken from what it returns alone.
+    const auto inserted = keys_.insert(place, key);
+    return static_cast<int>(inserted - keys_.begin());
 }
 
 void AnimationCurve::RemoveKey(int index) {

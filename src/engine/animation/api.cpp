@@ -58,7 +58,10 @@ void DeclareClips(Api& api) {
 
     api.Class<AnimationClip, EngineObject>("AnimationClip")
         .Factory([] { return New<AnimationClip>(); })
-        .Property<&AnimationClip::length, &AnimationClip::SetLength>("length", kCloned)
+        .Property<&AnimationClip::length, &AnimationClip::SetLength>("length")
+        // What a copy keeps, so that it follows its curves as the original does.
+        .Property<&AnimationClip::lengthOverride, &AnimationClip::SetLengthOverride>("lengthOverride",
+                                                                                     kHidden, kCloned)
         .Property<&AnimationClip::isLooping>("isLooping")
         .Property<&AnimationClip::events, &AnimationClip::SetEvents>("events", kCloned)
         .Field<&AnimationClip::frameRate>("frameRate")

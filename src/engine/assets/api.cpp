@@ -22,7 +22,7 @@ bool IsFontFile(std::string_view bytes) {
 void DeclareAssetsApi(Api& api) {
     api.Class<TextAsset, EngineObject>("TextAsset")
         .Property<&TextAsset::text>("text")
-        .Property<&TextAsset::bytes>("bytes");
+        .Property<&TextAsset::bytes, &TextAsset::SetBytes>("bytes", kReadOnly, kCloned);
 
     for (const char* extension : {".txt", ".json", ".bytes"}) {
         Assets::AddKind(extension,

@@ -53,6 +53,15 @@ void DeclareTextures(Api& api) {
                                    {"RInt", RenderTextureFormat::RInt},
                                    {"RGB111110Float", RenderTextureFormat::RGB111110Float}});
 
+    // How scene data and copies give a texture its size: {"width": 64, "height": 32} or [64, 32].
+    api.Struct<TextureSize>("TextureSize")
+        .Hidden()
+        .Factory([](int width, int height) {
+            return TextureSize{width, height};
+        })
+        .Field<&TextureSize::width>("width")
+        .Field<&TextureSize::height>("height");
+
     api.Class<Texture, EngineObject>("Texture")
         .Property<&Texture::width>("width")
         .Property<&Texture::height>("height")
@@ -64,7 +73,19 @@ void DeclareTextures(Api& api) {
         .Factory([](int width, int height, TextureFormat format,
                     bool mipChain) { return New<Texture2D>(width, height, format, mipChain); },
                  Default(TextureFormat::RGBA32), Default(false))
-        .Property<&Texture2D::format>("format")
+        // What a copy is the same picture by: the layout first, each part of which clears, then the texels.
+        .Property<&Texture2D::format, &Texture2D::SetFormat>("format", kReadOnly, kCloned)
+        .Property<&Texture2D::mipmap, &Texture2D::SetMipmap>("mipChain", kHidden, kCloned)
+        .Property(
+            "size", [](const Texture2D& texture) { return texture.size(); },
+            [](Texture2D& texture, TextureSize size) { texture.Reinitialize(size.width, size.height); },
+            kHidden, kCloned)
+        .Property(
+            "texels",
+            [](const Texture2D& texture) {
+                return std::string(texture.data().begin(), texture.data().end());
+            },
+            [](Texture2D& texture, const std::string& bytes) { texture.SetData(bytes); }, kHidden, kCloned)
         .Method<&Texture2D::LoadImage>("LoadImage")
         .Method<&Texture2D::GetPixel>("GetPixel")
         .Method<&Texture2D::GetPixelBilinear>("GetPixelBilinear")
@@ -79,6 +100,11 @@ void DeclareTextures(Api& api) {
         .Factory([](int width, int height, int depth,
                     RenderTextureFormat format) { return New<RenderTexture>(width, height, depth, format); },
                  Default(0), Default(RenderTextureFormat::Default))
+        // A copy has the same size and settings; its pixels are whatever renders into it next.
+        .Property(
+            "size", [](const RenderTexture& texture) { return texture.size(); },
+            [](RenderTexture& texture, TextureSize size) { texture.SetSize(size.width, size.height); },
+            kHidden, kCloned)
         .Property<&RenderTexture::format, &RenderTexture::SetFormat>("format", kCloned)
         .Property<&RenderTexture::depth, &RenderTexture::SetDepth>("depth", kCloned)
         .Field<&RenderTexture::sRGB>("sRGB")
@@ -138,6 +164,18 @@ void DeclareShaders(Api& api) {
     api.Class<Shader, EngineObject>("Shader")
         .Static<Shader::Find>("Find")
         .Static<PropertyToID>("PropertyToID")
+        // What a copy is the same shader by.
+        .Property<&Shader::file, &Shader::SetFile>("file", kHidden, kCloned)
+        .Property(
+            "source",
+            [](const Shader& shader) -> std::optional<std::string> {
+                if (shader.source().empty()) return std::nullopt;
+                return shader.source();
+            },
+            [](Shader& shader, const std::optional<std::string>& source) {
+                if (source) shader.SetSource(*source);
+            },
+            kHidden, kCloned)
         .Property<&Shader::renderQueue>("renderQueue")
         .Property<&Shader::passCount>("passCount")
         .Property<&Shader::isSupported>("isSupported")
@@ -160,7 +198,10 @@ void DeclareShaders(Api& api) {
         .Factory([](Shader* shader) { return Material::WithShader(shader); })
         .Factory([](const Material& source) { return Material::Copy(source); })
         .Property<&Material::shader, &Material::SetShader>("shader", kCloned)
-        .Property<&Material::renderQueue, &Material::SetRenderQueue>("renderQueue", kCloned)
+        .Property<&Material::renderQueue, &Material::SetRenderQueue>("renderQueue")
+        // What a copy keeps, so that it follows its shader as the original does.
+        .Property<&Material::renderQueueOverride, &Material::SetRenderQueueOverride>("renderQueueOverride",
+                                                                                     kHidden, kCloned)
         .Property<&Material::mainTexture, &Material::SetMainTexture>("mainTexture")
         .Property<&Material::mainTextureScale, &Material::SetMainTextureScale>("mainTextureScale")
         .Property<&Material::mainTextureOffset, &Material::SetMainTextureOffset>("mainTextureOffset")
@@ -206,6 +247,12 @@ void DeclareShaders(Api& api) {
             "vectors", [](const Material& m) { return PropertiesOf<Vector4>(m); },
             [](Material& m, const OrderedMap<Vector4>& values) {
                 for (const auto& [name, value] : values) m.SetVector(name, value);
+            },
+            kHidden, kCloned)
+        .Property(
+            "matrices", [](const Material& m) { return PropertiesOf<Matrix4x4>(m); },
+            [](Material& m, const OrderedMap<Matrix4x4>& values) {
+                for (const auto& [name, value] : values) m.SetMatrix(name, value);
             },
             kHidden, kCloned)
         .Property(

@@ -1,3 +1,6 @@
+#include <algorithm>
+
+#include "base/math.h"
 #include "engine/graphics/api_topics.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/volume.h"
@@ -6,10 +9,27 @@
 namespace corvane {
 namespace {
 
+/// The run [start, start + length) of one axis, clipped to the source's [0, source) and, where it lands at
+/// `into`, to the destination's [0, destination). Gives the clipped start and length, and moves `into`.
+std::pair<int, int> ClipRun(float start, float length, int source, int& into, int destination) {
+    int64_t from = SaturatingCast(start), to = from + SaturatingCast(length);
+    int64_t at = into;
+    const int64_t low = std::max({from, int64_t(0), from - at});
+    const int64_t high = std::min({to, int64_t(source), from - at + destination});
+    into = int(at + (low - from));
+    return {int(low), int(std::max(high - low, int64_t(0)))};
+}
+
 /// Reads a part of the active render texture (or the screen) into a texture, as the classic hook does.
+/// Only the part that lies inside both the source and the texture is read.
 void ReadActivePixels(Texture2D& texture, Rect area, int x, int y) {
-    const std::vector<Color> texels = RenderPipeline::ReadPixels(RenderTexture::active(), area);
-    const int width = int(area.width);
+    RenderTexture* source = RenderTexture::active();
+    const RenderTexture& from = source ? *source : RenderPipeline::screen();
+    const auto [left, width] = ClipRun(area.x, area.width, from.width(), x, texture.width());
+    const auto [bottom, height] = ClipRun(area.y, area.height, from.height(), y, texture.height());
+    if (width == 0 || height == 0) return;
+    const Rect clipped{float(left), float(bottom), float(width), float(height)};
+    const std::vector<Color> texels = RenderPipeline::ReadPixels(source, clipped);
     for (size_t i = 0; i < texels.size(); ++i)
         texture.SetPixel(x + int(i % width), y + int(i / width), texels[i]);
 }

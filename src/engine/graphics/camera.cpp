@@ -1,8 +1,11 @@
 #include "engine/graphics/camera.h"
 
+#include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "base/error.h"
 #include "base/global.h"
 #include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/shader.h"
@@ -20,6 +23,32 @@ struct CameraList {
 
 float Sign(float value) {
     return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
+}
+
+// The settings are plain fields that scripts and scene data write freely, so the projection and the
+// viewport make do with whatever they hold: a value that is not a number takes `fallback`, and the rest,
+// infinities included, are held within what the maths and GL take without dividing by zero or overflowing.
+constexpr float kLargestDistance = 1e15f;
+
+float Number(float value, float fallback) {
+    return std::isnan(value) ? fallback : value;
+}
+
+float AwayFromZero(float value, float smallest) {
+    return std::abs(value) >= smallest ? value : value < 0 ? -smallest : smallest;
+}
+
+float UnitCoordinate(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+
+bool IsFinite(const Matrix4x4& matrix) {
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            if (!std::isfinite(matrix[column][row])) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -93,9 +122,8 @@ void Camera::SetInvertCulling(bool inverted) {
 Rect Camera::pixelRect() const {
     const float width = targetTexture ? targetTexture->width() : Screen::width();
     const float height = targetTexture ? targetTexture->height() : Screen::height();
-    const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f),
-                y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    const float x0 = UnitCoordinate(rect.x), y0 = UnitCoordinate(rect.y);
+    const float x1 = UnitCoordinate(rect.x + rect.width), y1 = UnitCoordinate(rect.y + rect.height);
     return {x0 * width, y0 * height, std::max((x1 - x0) * width, 1.0f), std::max((y1 - y0) * height, 1.0f)};
 }
 
@@ -113,29 +141,62 @@ float Camera::aspect() const {
     return pixels.width / pixels.height;
 }
 
+void Camera::SetAspect(float aspect) {
+    if (!std::isfinite(aspect))
+        throw Error(
+            fmt::format("Camera.aspect must be a finite number, not {}", std::isnan(aspect) ? NAN : aspect));
+    aspect_ = aspect;
+}
+
+void Camera::SetAspectOverride(std::optional<float> aspect) {
+    if (aspect)
+        SetAspect(*aspect);
+    else
+        aspect_.reset();
+}
+
+void Camera::SetWorldToCameraMatrix(const Matrix4x4& matrix) {
+    if (!IsFinite(matrix)) throw Error("Camera.worldToCameraMatrix must hold finite numbers");
+    view_ = matrix;
+}
+
+void Camera::SetProjectionMatrix(const Matrix4x4& matrix) {
+    if (!IsFinite(matrix)) throw Error("Camera.projectionMatrix must hold finite numbers");
+    projection_ = matrix;
+}
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
     if (view_) return *view_;
     const Transform& place = transform();
-    const Matrix4x4 cameraToWorld = TRS(place.position(), place.rotation(), Vector3(1));
-    return glm::scale(Matrix4x4(1), Vector3(1, 1, -1)) * Inverse(cameraToWorld);
+    Matrix4x4 view = InverseTR(place.position(), place.rotation());
+    // Camera space has forward on -z.
+    for (int column = 0; column < 4; ++column) view[column].z = -view[column].z;
+    return view;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
     if (projection_) return *projection_;
-    const float near = std::max(nearClipPlane, 1e-5f);
-    const float far = std::max(farClipPlane, near + 1e-5f);
+    // Tiny aspects and sizes are kept off zero, and far off near by a margin that survives rounding.
+    const float ratio = AwayFromZero(std::clamp(Number(aspect(), 1), -1e6f, 1e6f), 1e-6f);
+    const float near = std::clamp(Number(nearClipPlane, 0.3f), 1e-5f, kLargestDistance);
+    const float far =
+        std::clamp(Number(farClipPlane, 1000), near + std::max(near * 1e-5f, 1e-5f), 2 * kLargestDistance);
     if (orthographic) {
-        const float height = orthographicSize, width = orthographicSize * aspect();
-        return glm::ortho(-width, width, -height, height, nearClipPlane, far);
+        const float ownNear = std::clamp(Number(nearClipPlane, 0.3f), -kLargestDistance, kLargestDistance);
+        const float ownFar = std::max(far, ownNear + std::max(std::abs(ownNear) * 1e-5f, 1e-5f));
+        const float height = AwayFromZero(std::clamp(Number(orthographicSize, 5), -1e15f, 1e15f), 1e-6f);
+        const float width = AwayFromZero(height * ratio, 1e-6f);
+        return glm::ortho(-width, width, -height, height, ownNear, ownFar);
     }
-    return glm::perspective(std::clamp(fieldOfView, 1e-5f, 179.0f) * kDegreesToRadians, aspect(), near, far);
+    const float fov = std::clamp(Number(fieldOfView, 60), 1e-5f, 179.0f);
+    return glm::perspective(fov * kDegreesToRadians, ratio, near, far);
 }
 
 Matrix4x4 Camera::CalculateObliqueMatrix(Vector4 clipPlane) const {
     Matrix4x4 projection = projectionMatrix();
     const Vector4 corner = Inverse(projection) * Vector4(Sign(clipPlane.x), Sign(clipPlane.y), 1, 1);
     const float dot = glm::dot(clipPlane, corner);
-    if (std::abs(dot) < 1e-12f) return projection;
+    if (!(std::abs(dot) >= 1e-12f) || !std::isfinite(dot)) return projection;
     const Vector4 scaled = clipPlane * (2.0f / dot);
     // The third row becomes the plane less the fourth row.
     for (int column = 0; column < 4; ++column) projection[column][2] = scaled[column] - projection[column][3];

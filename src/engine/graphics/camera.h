@@ -58,10 +58,11 @@ public:
 
     /// Width over height; from the viewport unless set.
     float aspect() const;
-    void SetAspect(float aspect) { aspect_ = aspect; }
+    /// Refuses a value that is not finite.
+    void SetAspect(float aspect);
     void ResetAspect() { aspect_.reset(); }
     std::optional<float> aspectOverride() const { return aspect_; }
-    void SetAspectOverride(std::optional<float> aspect) { aspect_ = aspect; }
+    void SetAspectOverride(std::optional<float> aspect);
 
     /// The target's size times `rect`.
     int pixelWidth() const;
@@ -69,11 +70,12 @@ public:
     Rect pixelRect() const;
 
     Matrix4x4 worldToCameraMatrix() const;
-    void SetWorldToCameraMatrix(const Matrix4x4& matrix) { view_ = matrix; }
+    void SetWorldToCameraMatrix(const Matrix4x4& matrix);
     void ResetWorldToCameraMatrix() { view_.reset(); }
     Matrix4x4 cameraToWorldMatrix() const { return Inverse(worldToCameraMatrix()); }
     Matrix4x4 projectionMatrix() const;
-    void SetProjectionMatrix(const Matrix4x4& matrix) { projection_ = matrix; }
+    /// Refuses a matrix that holds a value that is not finite; so does `SetWorldToCameraMatrix`.
+    void SetProjectionMatrix(const Matrix4x4& matrix);
     void ResetProjectionMatrix() { projection_.reset(); }
     Matrix4x4 nonJitteredProjectionMatrix() const { return projectionMatrix(); }
     /// Projection times view.

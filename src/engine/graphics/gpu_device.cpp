@@ -10,8 +10,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "base/error.h"
 #include "base/global.h"
 #include "base/log.h"
+#include "base/math.h"
 #include "engine/graphics/gpu_objects.h"
 #include "engine/scene/application.h"
 #include "engine/scene/frame_loop.h"
@@ -326,7 +328,13 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, from.framebuffer.id);
         target_ = nullptr;
         const TargetFormat format = FormatOf(from);
-        const int x = int(area.x), y = int(area.y), w = int(area.width), h = int(area.height);
+        const int x = SaturatingCast(area.x), y = SaturatingCast(area.y);
+        const int w = SaturatingCast(area.width), h = SaturatingCast(area.height);
+        // Callers clip; a part outside the source would only read undefined texels, so it is refused
+        // before anything is allocated.
+        if (x < 0 || y < 0 || int64_t(x) + w > from.width() || int64_t(y) + h > from.height())
+            throw Error(fmt::format("cannot read {}x{} texels at ({}, {}) from a {}x{} target", w, h, x, y,
+                                    from.width(), from.height()));
         std::vector<Color> colors(size_t(std::max(w, 0)) * std::max(h, 0));
         if (colors.empty() || format.depthOnly) return colors;
         if (format.integer) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/graphics/shader.h"
 
 namespace corvane {
@@ -22,6 +24,11 @@ public:
     /// The shader's queue unless set; -1 sets it back to the shader's.
     int renderQueue() const;
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
+    /// The queue that was set, nil while it follows the shader's.
+    std::optional<int> renderQueueOverride() const {
+        return renderQueue_ >= 0 ? std::optional<int>(renderQueue_) : std::nullopt;
+    }
+    void SetRenderQueueOverride(std::optional<int> queue) { renderQueue_ = queue.value_or(-1); }
 
     bool HasProperty(const std::string& name) const { return properties.Has(PropertyToID(name)); }
     // Each name also has an overload by id (`PropertyToID`).

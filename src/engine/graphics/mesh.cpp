@@ -52,6 +52,9 @@ void Mesh::SetColors(std::vector<Color> colors) {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    if (count > kMaxSubMeshes)
+        throw Error(
+            fmt::format("Mesh.subMeshCount: a mesh has at most {} submeshes, not {}", kMaxSubMeshes, count));
     submeshes_.resize(std::max(count, 1));
     Touch();
 }

@@ -25,7 +25,10 @@ public:
     void SetUV(std::vector<Vector2> uv);
     void SetColors(std::vector<Color> colors);
 
+    /// Each submesh is a draw of its own, so a count beyond any real model is refused.
+    static constexpr int kMaxSubMeshes = 1 << 16;
     int subMeshCount() const { return submeshes_.size(); }
+    /// At least one; refuses more than `kMaxSubMeshes`.
     void SetSubMeshCount(int count);
     /// Indices into the vertices, three to a triangle. Throws for an index out of range.
     const std::vector<int>& GetTriangles(int submesh = 0) const;

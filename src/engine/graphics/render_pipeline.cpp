@@ -23,6 +23,17 @@
 namespace corvane {
 namespace {
 
+struct QueuedDraw {
+    DrawItem item;
+    const Material* material;
+    int pass;
+    int queue;
+    int sortingLayer;
+    int sortingOrder;
+    float distance;
+    size_t order;  // Its place in the list, so that equal draws keep it.
+};
+
 struct PipelineState {
     PipelineState()
         : frame(FrameLoop::On(FrameLoop::Phase::Rendering).Connect([] { RenderPipeline::RenderFrame(); })) {
@@ -49,6 +60,8 @@ struct PipelineState {
     /// A frame takes them out while it runs, so a nested one makes its own.
     std::vector<Camera*> cameras;
     std::vector<Ref<Camera>> heldCameras;
+    std::vector<QueuedDraw> draws;
+    std::vector<DrawItem> items;
     std::vector<Ref<Renderer>> heldRenderers;
     Connection frame;
 };
@@ -92,16 +105,6 @@ int PassFor(const Material& material, const std::vector<std::string>& tags) {
     }
     return -1;
 }
-
-struct QueuedDraw {
-    DrawItem item;
-    const Material* material;
-    int pass;
-    int queue;
-    int sortingLayer;
-    int sortingOrder;
-    float distance;
-};
 
 }  // namespace
 
@@ -279,8 +282,11 @@ void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettin
     Shader* replacement = camera_->replacementShader();
     const std::string& replacementTag = camera_->replacementTag();
 
-    std::vector<QueuedDraw> draws;
-    std::vector<DrawItem> items;
+    // Taken out of the state while they are in use, as the frame's lists are.
+    PipelineState& state = State();
+    std::vector<QueuedDraw> draws = std::exchange(state.draws, {});
+    std::vector<DrawItem> items = std::exchange(state.items, {});
+    draws.clear();
     for (const VisibleRenderer& visible : *data.visible) {
         Renderer* renderer = visible.renderer;
         if (!Alive(renderer) || !renderer->isActiveAndEnabled()) continue;
@@ -310,12 +316,13 @@ void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettin
                 pass = -2;  // Drawn below with the replacement shader.
             }
             draws.push_back({item, material, pass, queue, renderer->sortingLayerID, renderer->sortingOrder,
-                             visible.distance});
+                             visible.distance, draws.size()});
         }
     }
 
     const int criteria = drawing.sortingCriteria;
-    std::stable_sort(draws.begin(), draws.end(), [criteria](const QueuedDraw& a, const QueuedDraw& b) {
+    // A stable order without the buffer that a stable sort takes.
+    std::sort(draws.begin(), draws.end(), [criteria](const QueuedDraw& a, const QueuedDraw& b) {
         if (criteria & kSortSortingLayer) {
             if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
             if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -324,8 +331,9 @@ void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettin
         if ((criteria & kSortBackToFront) && a.distance != b.distance) return a.distance > b.distance;
         if ((criteria & kSortQuantizedFrontToBack) && a.distance != b.distance)
             return a.distance < b.distance;
-        if (criteria & kSortOptimizeStateChanges) return a.material < b.material;
-        return false;
+        if ((criteria & kSortOptimizeStateChanges) && a.material != b.material)
+            return a.material < b.material;
+        return a.order < b.order;
     });
 
     for (const QueuedDraw& draw : draws) {
@@ -337,6 +345,8 @@ void RenderContext::DrawRenderers(const RenderingData& data, const DrawingSettin
             DrawWith(*draw.item.mesh, draw.item.submesh, *draw.material, draw.pass, draw.item.localToWorld);
         }
     }
+    state.draws = std::move(draws);
+    state.items = std::move(items);
 }
 
 // --- RenderPipeline -----------------------------------------------------------------------------------

@@ -125,8 +125,9 @@ Mesh* MeshFilter::mesh() {
 }
 
 const Mesh* MeshRenderer::mesh() const {
-    const MeshFilter* filter = sceneObject().GetComponent<MeshFilter>();
-    const Mesh* shared = filter ? filter->sharedMesh() : nullptr;
+    if (!Alive(filter_) || &filter_->sceneObject() != &sceneObject())
+        filter_ = sceneObject().GetComponent<MeshFilter>();
+    const Mesh* shared = filter_ ? filter_->sharedMesh() : nullptr;
     return Alive(shared) ? shared : nullptr;
 }
 

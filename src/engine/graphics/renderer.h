@@ -98,6 +98,11 @@ class MeshRenderer : public Renderer {
 public:
     Bounds localBounds() const override;
     const Mesh* mesh() const override;
+
+private:
+    /// The object's first mesh filter, found again once it is destroyed. A frame asks for it several
+    /// times for every renderer.
+    mutable Ref<MeshFilter> filter_;
 };
 
 /// Draws a mesh with its bones left unposed: the mesh as it was modelled.

@@ -144,6 +144,7 @@ void ApplyStateWord(RenderState& state, const std::string& key, const std::strin
 Ref<Shader> Shader::Parse(const std::string& source, const std::string& file) {
     auto shader = New<Shader>();
     shader->file_ = file;
+    shader->source_ = source;
     std::string common;
     std::string* section = &common;
     std::istringstream lines(source);
@@ -230,6 +231,19 @@ Ref<Shader> Shader::Parse(const std::string& source, const std::string& file) {
     }
     shader->failedPasses.assign(shader->passes_.size(), false);
     return shader;
+}
+
+void Shader::SetSource(const std::string& source) {
+    Ref<Shader> parsed = Parse(source, file_.empty() ? name() : file_);
+    ReleaseResources();
+    SetName(parsed->name());
+    source_ = std::move(parsed->source_);
+    passes_ = std::move(parsed->passes_);
+    tags_ = std::move(parsed->tags_);
+    keywords_ = std::move(parsed->keywords_);
+    defaults_ = std::move(parsed->defaults_);
+    renderQueue_ = parsed->renderQueue_;
+    failedPasses = std::move(parsed->failedPasses);
 }
 
 Shader* Shader::Find(const std::string& name) {

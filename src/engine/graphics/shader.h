@@ -88,6 +88,12 @@ public:
     static void Register(Shader& shader);
 
     const std::string& file() const { return file_; }
+    /// Where compile errors say the code is from; set before the source.
+    void SetFile(std::string file) { file_ = std::move(file); }
+    /// The text it was read from.
+    const std::string& source() const { return source_; }
+    /// Reads the shader anew from its text, named after `file`; when that fails, it stays as it was.
+    void SetSource(const std::string& source);
     const std::vector<ShaderPass>& passes() const { return passes_; }
     int passCount() const { return passes_.size(); }
     /// -1 when none has that name.
@@ -126,6 +132,7 @@ protected:
 
 private:
     std::string file_;
+    std::string source_;
     std::vector<ShaderPass> passes_;
     std::map<std::string, std::string> tags_;
     std::vector<std::string> keywords_;

@@ -178,6 +178,31 @@ void Texture2D::SetPixels(const std::vector<Color>& colors) {
     }
 }
 
+void Texture2D::SetFormat(TextureFormat format) {
+    if (format == format_) return;
+    format_ = format;
+    data_.assign(TexelSize() * width_ * height_, 0);
+    // The GPU copy is made anew, with its own layout and sampling.
+    Texture::ReleaseResources();
+    Touch();
+}
+
+void Texture2D::SetMipmap(bool mipChain) {
+    if (mipChain == mipChain_) return;
+    mipChain_ = mipChain;
+    Texture::ReleaseResources();
+    Touch();
+}
+
+void Texture2D::SetData(std::string_view bytes) {
+    if (bytes.size() != data_.size()) {
+        throw Error(
+            fmt::format("{} x {} texels take {} bytes, not {}", width_, height_, data_.size(), bytes.size()));
+    }
+    data_.assign(bytes.begin(), bytes.end());
+    Touch();
+}
+
 void Texture2D::Reinitialize(int width, int height) {
     CheckSize(width, height);
     width_ = width;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "base/math.h"
@@ -38,6 +39,12 @@ enum class RenderTextureFormat {
     RGB111110Float = 22,
 };
 
+/// A texture's size in texels.
+struct TextureSize {
+    int width = 1;
+    int height = 1;
+};
+
 /// What the GPU holds of an asset. Made when something first draws with it; freed with the asset.
 struct GpuHandle {
     unsigned id = 0;
@@ -50,6 +57,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Vector2 texelSize() const { return {1.0f / width_, 1.0f / height_}; }
+    TextureSize size() const { return {width_, height_}; }
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
@@ -85,7 +93,10 @@ public:
     static Ref<Texture2D> FromImage(const std::string& bytes, const std::string& what);
 
     TextureFormat format() const { return format_; }
+    /// Changes how the texels are kept; they are cleared.
+    void SetFormat(TextureFormat format);
     bool mipmap() const { return mipChain_; }
+    void SetMipmap(bool mipChain);
 
     /// Out-of-range coordinates clamp or repeat as `wrapMode` says.
     Color GetPixel(int x, int y) const;
@@ -102,6 +113,8 @@ public:
 
     /// The texels as the GPU takes them: bytes for 8-bit formats, floats for half and float ones.
     const std::vector<uint8_t>& data() const { return data_; }
+    /// Replaces every texel with bytes laid out as `data` gives them; the size must match.
+    void SetData(std::string_view bytes);
     /// Rows from the bottom, RGBA32.
     std::string EncodeToPNG() const;
 

@@ -1,6 +1,7 @@
 #include "engine/particles/particle_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/graphics/camera.h"
 #include "engine/graphics/gradient.h"
@@ -77,12 +78,17 @@ Particle ParticleSystem::Spawn() {
     return particle;
 }
 
+int ParticleSystem::capacity() const {
+    return std::clamp(maxParticles, 0, kMaxParticles);
+}
+
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) particles_.push_back(Spawn());
+    const int made = std::clamp(count, 0, std::max(capacity() - particleCount(), 0));
+    for (int i = 0; i < made; ++i) particles_.push_back(Spawn());
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    if (paused_ || seconds <= 0) return;
+    if (paused_ || !(seconds > 0)) return;
     Vector3 gravity(0, -kGravity * gravityModifier, 0);
     if (simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform().worldToLocalMatrix() * Vector4(gravity, 0);
@@ -96,14 +102,13 @@ void ParticleSystem::Simulate(float seconds) {
     if (playing_ && emitting_) {
         time_ += seconds;
         if (time_ >= startDelay) {
-            // A negative or NaN rate emits nothing; credit beyond the room left is dropped with the
-            // particles it would have made, so a huge or infinite rate fills the system and no more.
-            float credit = emitCredit_ + rateOverTime * seconds;
-            if (!(credit >= 0)) credit = 0;
-            const double whole = std::floor(double(credit));
-            const double room = std::max<int64_t>(int64_t(maxParticles) - int64_t(particles_.size()), 0);
-            emitCredit_ = std::isfinite(credit) ? float(credit - whole) : 0;
-            Emit(int(std::min(whole, room)));
+            // Credit beyond the room left is dropped rather than saved up, so no rate can overflow it.
+            const float room = float(std::max(capacity() - particleCount(), 0));
+            emitCredit_ = std::clamp(emitCredit_ + rateOverTime * seconds, 0.0f, room + 1);
+            if (std::isnan(emitCredit_)) emitCredit_ = 0;
+            const int count = int(emitCredit_);
+            emitCredit_ -= count;
+            Emit(count);
         }
         if (!loop && time_ >= startDelay + duration) emitting_ = false;
     }
@@ -124,7 +129,7 @@ void ParticleSystem::SetParticles(const std::vector<Particle>& particles, int co
     const size_t taken = std::min(particles.size(), size_t(std::max(count, 0)));
     particles_.assign(particles.begin(), particles.begin() + taken);
     std::erase_if(particles_, [](const Particle& particle) { return particle.remainingLifetime <= 0; });
-    if (int(particles_.size()) > maxParticles) particles_.resize(std::max(maxParticles, 0));
+    if (particleCount() > capacity()) particles_.resize(capacity());
 }
 
 Vector3 ParticleSystem::WorldPosition(const Particle& particle) const {

@@ -36,7 +36,9 @@ public:
     float startSize = 1;
     Color startColor = kWhite;
     float gravityModifier = 0;
+    /// Live particles at most; the system never holds more than `kMaxParticles`, whatever this says.
     int maxParticles = 1000;
+    static constexpr int kMaxParticles = 100000;
     ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
     /// Particles per second while it emits.
     float rateOverTime = 10;
@@ -50,7 +52,7 @@ public:
     void Stop(ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause() { paused_ = true; }
     void Clear() { particles_.clear(); }
-    /// Emits `count` particles now.
+    /// Emits `count` particles now, or as many as there is room for.
     void Emit(int count);
     /// Advances by `seconds` as a frame would.
     void Simulate(float seconds);
@@ -61,6 +63,8 @@ public:
     bool isStopped() const { return !playing_ && particles_.empty(); }
     bool isPaused() const { return paused_; }
     int particleCount() const { return particles_.size(); }
+    /// `maxParticles`, within 0 and `kMaxParticles`.
+    int capacity() const;
     float time() const { return time_; }
 
     /// Copies up to `out.size()` live particles; gives how many.

@@ -1,5 +1,7 @@
 #include "engine/scene/cloning.h"
 
+#include <unordered_set>
+
 #include "script/containers.h"
 
 namespace corvane {
@@ -47,9 +49,26 @@ private:
         Pair(original, *copy);
         for (const auto& component : original.components())
             Pair(*component, copy->AddComponent(component->type()));
-        for (const auto& child : original.transform().children())
-            Build(child->sceneObject(), &copy->transform());
+        for (const auto& child : original.transform().children()) {
+            if (child->sceneObject().transient) {
+                left_.insert(&child->sceneObject());
+            } else {
+                Build(child->sceneObject(), &copy->transform());
+            }
+        }
         return copy;
+    }
+
+    /// Whether the object lies under one that the copy leaves out.
+    bool LeftOut(const Object& original) const {
+        if (left_.empty()) return false;
+        const SceneObject* object = dynamic_cast<const SceneObject*>(&original);
+        if (const auto* component = dynamic_cast<const SceneComponent*>(&original))
+            object = &component->sceneObject();
+        for (const Transform* at = object ? &object->transform() : nullptr; at; at = at->parent()) {
+            if (left_.contains(&at->sceneObject())) return true;
+        }
+        return false;
     }
 
     // Plain objects join the queue as they are met, so that a long chain of them needs no recursion. Every
@@ -110,6 +129,7 @@ private:
 
     Object* Counterpart(Object& original) {
         if (twins_.contains(&original)) return TwinOf(original);
+        if (LeftOut(original)) return nullptr;
         const TypeInfo& type = original.type();
         if (type.IsA(TypeOf<EngineObject>()) || !type.create || &type == &TypeOf<Bytes>()) return &original;
         Pair(original, *type.Create());
@@ -117,6 +137,7 @@ private:
     }
 
     std::unordered_map<const Object*, Ref<Object>> twins_;
+    std::unordered_set<const SceneObject*> left_;
     std::vector<Ref<const Object>> unfilled_;
 };
 

@@ -103,6 +103,10 @@ public:
     void DestroyImmediate() override;
 
     std::string tag = "Untagged";
+    /// Made by a component for its own use when it wakes, such as a light camera. A copy of a hierarchy
+    /// leaves such an object out, with what lies under it, and references to them in the copy are null: the
+    /// copy's component makes its own, as a fresh one does.
+    bool transient = false;
 
 private:
     friend class SceneComponent;

@@ -219,10 +219,23 @@ void DeclareGraphics(Api& api) {
         .Static("FromBytes", [](const std::string& bytes) { return Font::FromBytes(bytes, "the bytes"); })
         .StaticProperty<Font::defaultFont, Font::SetDefaultFont>("defaultFont")
         .Field<&Font::fontSize>("fontSize")
-        .Property<&Font::familyName>("familyName");
+        .Property<&Font::familyName>("familyName")
+        // The font file, which is what a copy is the same font by.
+        .Property(
+            "data",
+            [](const Font& font) -> std::optional<std::string> {
+                if (const std::string* bytes = font.data()) return *bytes;
+                return std::nullopt;
+            },
+            [](Font& font, const std::optional<std::string>& bytes) {
+                if (bytes) font.Load(*bytes, "the font data of " + font.name());
+            },
+            kHidden, kCloned);
     api.Class<Text, Graphic>("Text")
         .Property<&Text::text, &Text::SetText>("text", kCloned)
-        .Property<&Text::font, &Text::SetFont>("font", kCloned)
+        .Property<&Text::font, &Text::SetFont>("font")
+        // What a copy keeps, so that it follows the default font as the original does.
+        .Property<&Text::fontOverride, &Text::SetFont>("fontOverride", kHidden, kCloned)
         .Property<&Text::fontSize, &Text::SetFontSize>("fontSize", kCloned)
         .Property<&Text::fontStyle, &Text::SetFontStyle>("fontStyle", kCloned)
         .Property<&Text::alignment, &Text::SetAlignment>("alignment", kCloned)

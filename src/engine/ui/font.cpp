@@ -109,6 +109,13 @@ void Font::ReleaseResources() {
 }
 
 Ref<Font> Font::FromBytes(std::string bytes, const std::string& what) {
+    Ref<Font> font = New<Font>();
+    font->Load(std::move(bytes), what);
+    font->SetName(font->familyName());
+    return font;
+}
+
+void Font::Load(std::string bytes, const std::string& what) {
     auto face = std::make_unique<Face>();
     face->bytes = std::move(bytes);
     const FT_Error failed =
@@ -118,13 +125,18 @@ Ref<Font> Font::FromBytes(std::string bytes, const std::string& what) {
     if (!FT_IS_SCALABLE(face->face)) throw Error(what + " is not a scalable font");
     FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
 
-    Ref<Font> font = New<Font>();
-    font->face_ = std::move(face);
-    font->SetName(font->familyName());
-    font->texture_ = New<Texture2D>(kFirstTextureSize, kFirstTextureSize);
-    font->texture_->SetName(font->name() + " glyphs");
-    font->texture_->wrapMode = TextureWrapMode::Clamp;
-    return font;
+    face_ = std::move(face);
+    glyphs_.clear();
+    shelf_ = {1, 1};
+    shelfHeight_ = 0;
+    texture_ = New<Texture2D>(kFirstTextureSize, kFirstTextureSize);
+    texture_->SetName(familyName() + " glyphs");
+    texture_->wrapMode = TextureWrapMode::Clamp;
+    ++version_;
+}
+
+const std::string* Font::data() const {
+    return face_ ? &face_->bytes : nullptr;
 }
 
 Ref<Font> Font::CreateDynamicFontFromOSFont(const std::string& name, int size) {

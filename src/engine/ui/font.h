@@ -31,6 +31,12 @@ public:
     Font();
     ~Font() override;
 
+    /// Replaces the face with one read from a font file's bytes, or fails naming `what` and keeps the old.
+    /// Every glyph is laid out anew.
+    void Load(std::string bytes, const std::string& what);
+    /// The bytes of the font file; null once destroyed, or for a font that has never been loaded.
+    const std::string* data() const;
+
     /// The size it was made for; it renders any other as well.
     int fontSize = 16;
     /// Its family, and its style unless that is "Regular", as the file gives them.

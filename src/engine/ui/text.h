@@ -12,6 +12,8 @@ public:
     /// The font it draws with.
     Font* font() const;
     void SetFont(Font* font);
+    /// The font that was set, null while it draws with the default one.
+    Font* fontOverride() const { return font_; }
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size);
     FontStyle fontStyle() const { return fontStyle_; }

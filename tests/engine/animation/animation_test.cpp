@@ -14,6 +14,10 @@ TEST_F(AnimationTest, CurvesFollowTheirKeysAndWrapModes) {
         curve.postWrapMode = H.WrapMode.Loop
         near(curve:Evaluate(2.5), 1)
         eq({curve:AddKey(1, 5), curve.length}, {-1, 3})
+        -- Each new key's index is its place among the keys, also when the keys move to make room.
+        local grown, places = H.AnimationCurve(), {}
+        for i = 1, 12 do places[i] = grown:AddKey(i % 2 == 0 and i or -i, i) end
+        eq(places, {0, 1, 0, 3, 0, 5, 0, 7, 0, 9, 0, 11})
         near(H.AnimationCurve.Linear(0, 10, 4, 30):Evaluate(1), 15))");
 }
 

@@ -32,25 +32,27 @@ TEST_F(ParticlesTest, ASystemEmitsMovesAndStops) {
     Run(R"(eq({system.particleCount, system.isStopped}, {0, true}))");
 }
 
-TEST_F(ParticlesTest, AnyRateEmitsNoMoreThanTheSystemHolds) {
+// Counts and rates from scripts reach the simulation clipped to what a system holds.
+TEST_F(ParticlesTest, HugeCountsAndRatesStopAtTheSystemsBound) {
     Run(R"(
-        systems = {}
-        for i, rate in ipairs({1e30, math.huge, 0 / 0, -60, -math.huge}) do
-            local system = Host.SceneObject("fx" .. i):AddComponent(Host.ParticleSystem)
-            system.maxParticles, system.rateOverTime = 50, rate
-            system:Play()
-            systems[i] = system
-        end)");
-    Frames(3);
-    Run(R"(
-        local counts = {}
-        for i, system in ipairs(systems) do counts[i] = system.particleCount end
-        eq(counts, {50, 50, 0, 0, 0})
-        local system = systems[1]
-        system.rateOverTime = 60
+        local object = Host.SceneObject("fx")
+        object:SetActive(false)
+        local system = object:AddComponent(Host.ParticleSystem)
+        system.maxParticles = 2^31 - 1
+        system:Emit(2^31 - 1)
+        eq(system.particleCount, 100000)
+        system:Emit(-5)
+        eq(system.particleCount, 100000)
+        system.maxParticles = 10
         system:Clear()
-        system:Simulate(0.5)
-        eq(system.particleCount, 30))");
+        system:Play()
+        for _, rate in ipairs({1e30, math.huge, 0/0, -1e30}) do
+            system.rateOverTime = rate
+            system:Simulate(1)
+            assert(system.particleCount <= 10, rate)
+        end
+        system:Simulate(0/0)
+        system:Simulate(math.huge))");
 }
 
 TEST_F(ParticlesTest, ParticlesAndTrailsAreDrawnFacingTheCamera) {

@@ -40,12 +40,31 @@ TEST_F(ProgramTest, AScreenshotSavesTheLastFrame) {
 TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenWholeLeavesTheOldFile) {
     output.Write("shot.png", "an older shot");
     // A file-size limit stands for a full disk.
-    const CommandResult run = Corvane("--frames 1 --size 640x400 --screenshot " + (output / "shot.png"),
-                                      "trap '' XFSZ; ulimit -f 1;");
+    const CommandResult run =
+        Corvane("--frames 1 --size 640x400 --screenshot " + (output / "shot.png"), "ulimit -f 1;");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("[error] cannot write the screenshot to " + (output / "shot.png")));
     EXPECT_EQ(Shell("cat " + (output / "shot.png")).output, "an older shot");
     EXPECT_EQ(Shell("ls -A " + output.path()).output, "shot.png\n");
+}
+
+// A pipe or a folder at the path is left as it is, with nobody reading the pipe too, and the run says so.
+TEST_F(ProgramTest, AScreenshotOverSomethingButAFileLeavesItAlone) {
+    const struct {
+        const char* make;
+        const char* kind;
+    } cases[] = {{"mkfifo", "fifo"}, {"mkdir", "directory"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.make);
+        const std::string shot = output / (std::string(test.kind) + ".png");
+        ASSERT_EQ(Shell(std::string(test.make) + " " + shot).exitCode, 0);
+        const CommandResult run = Corvane("--frames 1 --size 64x64 --screenshot " + shot);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("[error] cannot write the screenshot to " + shot +
+                                          ": cannot write " + shot + ": it is not a file"));
+        EXPECT_EQ(Shell("stat -c %F " + shot).output, std::string(test.kind) + "\n");
+    }
+    EXPECT_EQ(Shell("ls -A " + output.path()).output, "directory.png\nfifo.png\n");
 }
 
 TEST_F(ProgramTest, WithoutAGlDriverItSaysSoAndEndsWithOne) {

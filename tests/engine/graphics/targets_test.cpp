@@ -27,6 +27,40 @@ TEST_F(TargetsTest, CamerasDrawIntoEveryColourFormat) {
     }
 }
 
+// The area is clipped to the source and to the texture before anything is read, whatever its numbers.
+TEST_F(TargetsTest, ReadPixelsReadsOnlyWhatLiesInsideTheSourceAndTheTexture) {
+    Run(R"(
+        camera.backgroundColor = Host.Color(0, 1, 0, 1)
+        target = Host.RenderTexture(8, 8, 0)
+        camera.targetTexture = target)");
+    Frames(1);
+    Run(R"(
+        Host.RenderTexture.active = target
+        -- Rows from the bottom; "g" where the read put the target's green, "." where blue stayed.
+        function read(area, x, y)
+            local texture = Host.Texture2D(4, 4)
+            for ty = 0, 3 do for tx = 0, 3 do texture:SetPixel(tx, ty, Host.Color(0, 0, 1, 1)) end end
+            texture:ReadPixels(area, x, y)
+            local rows = {}
+            for ty = 0, 3 do
+                local row = ""
+                for tx = 0, 3 do row = row .. (texture:GetPixel(tx, ty).g > 0.5 and "g" or ".") end
+                rows[#rows + 1] = row
+            end
+            return table.concat(rows, "/")
+        end
+        local nan = 0/0
+        eq(read(Host.Rect(-10, -10, 1e6, 1e6), -5, 1e9), "..../..../..../....")
+        eq(read(Host.Rect(0, 0, 8192, 8192), 0, 0), "gggg/gggg/gggg/gggg")
+        eq(read(Host.Rect(-2, -2, 8192, 8192), 1, 1), "..../..../..../...g")
+        eq(read(Host.Rect(6, 7, 100, 100), 0, 2), "..../..../gg../....")
+        eq(read(Host.Rect(1, 1, 2, 2), -1, 3), "..../..../..../g...")
+        eq(read(Host.Rect(nan, nan, nan, nan), 0, 0), "..../..../..../....")
+        eq(read(Host.Rect(0, 0, -3, 1e30), 0, 0), "..../..../..../....")
+        eq(read(Host.Rect(-1e30, -1e30, 1e30, 1e30), 0, 0), "..../..../..../....")
+        Host.RenderTexture.active = nil)");
+}
+
 TEST_F(TargetsTest, ADepthTargetHoldsTheDepthOfWhatItsCameraSaw) {
     // A light-style camera renders depth only; a quad on screen then shows that depth as its colour.
     Shader::Register(*Shader::Parse(R"(#shader Test/ShowDepth

@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "engine/graphics/texture.h"
 #include "engine/scene/cloning.h"
 #include "engine/scene/scene_component.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/font.h"
 #include "script/containers.h"
 #include "script/type_info.h"
 #include "support/host_test.h"
+#include "support/system.h"
 
 namespace corvane {
 namespace {
@@ -152,24 +155,31 @@ protected:
         }
     }
 
+    /// The children that copies carry: those that components make for themselves when they wake are left
+    /// to the copy's components.
+    static std::vector<const SceneObject*> Carried(const SceneObject& object) {
+        std::vector<const SceneObject*> carried;
+        for (const auto& child : object.transform().children()) {
+            if (!child->sceneObject().transient) carried.push_back(&child->sceneObject());
+        }
+        return carried;
+    }
+
     /// Pairs the original hierarchy with its copy, which should have the same shape; what differs is told.
     void Twin(const SceneObject& original, const SceneObject& copy, std::vector<std::string>& differences) {
         twins[&original] = &copy;
         twins[&original.transform()] = &copy.transform();
         const auto& components = original.components();
-        const auto& children = original.transform().children();
-        if (components.size() != copy.components().size() ||
-            children.size() != copy.transform().children().size()) {
+        const auto children = Carried(original), copyChildren = Carried(copy);
+        if (components.size() != copy.components().size() || children.size() != copyChildren.size()) {
             differences.push_back(fmt::format("{} has {} components and {} children, its copy {} and {}",
                                               original.name(), components.size(), children.size(),
-                                              copy.components().size(), copy.transform().children().size()));
+                                              copy.components().size(), copyChildren.size()));
             return;
         }
         for (size_t i = 0; i < components.size(); ++i)
             twins[components[i].get()] = copy.components()[i].get();
-        for (size_t i = 0; i < children.size(); ++i) {
-            Twin(children[i]->sceneObject(), copy.transform().children()[i]->sceneObject(), differences);
-        }
+        for (size_t i = 0; i < children.size(); ++i) Twin(*children[i], *copyChildren[i], differences);
     }
 
     static Value Plain(Value value) {
@@ -256,13 +266,12 @@ const std::map<std::string, const char*> kMadeAfresh = {
     {"GraphImage.m_texture", "taken from the sprite's pixels on first use"},
     {"UpdateGrabTex.resoultion", "the settings of the volume stack, found on waking"},
     {"SceneComponent.enabled@CustomDataSet", "the data set turns itself off on waking"},
+    {"AABBShadow.bounds", "fitted to the scene's renderers on waking"},
+    {"AABBShadow.boundsVertexList", "the corners of the box fitted on waking"},
+    {"AABBShadow.lightCam", "made on waking, under the copy"},
+    {"AABBShadow.depthRT", "made on waking"},
+    {"AABBShadow.directionalLight", "the light on its object, found on waking"},
 };
-// Types that build part of what they hold when they wake, children included.
-const std::map<std::string, const char*> kBuiltOnWaking = {
-    {"AABBShadow", "its light camera, depth texture, light and box"},
-    {"PlanarReflection.PlanarReflection", "its mirror camera and texture, placed under the plane"},
-};
-
 TEST_F(CloneEveryType, EverySettableMemberSurvivesACopy) {
     std::vector<std::string> lost;
     int tried = 0;
@@ -270,7 +279,6 @@ TEST_F(CloneEveryType, EverySettableMemberSurvivesACopy) {
         if (Unmakeable(*type)) continue;
         const bool component = type->IsA(TypeOf<SceneComponent>());
         if (!component && !type->IsA(TypeOf<EngineObject>())) continue;  // Plain objects come as members.
-        if (kBuiltOnWaking.contains(type->name)) continue;
         twins.clear();
         host = SceneObject::Create("host " + type->name);
         Ref<Object> original;
@@ -349,6 +357,81 @@ TEST_F(CloneTest, CopiesKeepCurvesEventsAndSubmeshes) {
         mesh:SetTriangles({1, 3, 2}, 1)
         local copy = Object.Instantiate(mesh)
         eq({copy.subMeshCount, copy:GetTriangles(0), copy:GetTriangles(1)}, {2, {0, 1, 2}, {1, 3, 2}}))");
+}
+
+// A copy of an asset is the same asset, whether a script made it or a bundle held it: the same picture, text,
+// font, shader and values, and what follows something else follows it in the copy too. A render texture's
+// copy has its size and settings, and no pixels until something renders into it.
+TEST_F(CloneTest, CopiesOfAssetsAreWhatTheirOriginalsAre) {
+    const TemporaryFolder stage;
+    stage.Write("Assets/notes.txt", "authored notes");
+    stage.Write("Assets/pic.png", FromValue<std::string>(Run(R"(
+        picture = Host.Texture2D(3, 2, Host.TextureFormat.RGB24, true)
+        picture.filterMode, picture.wrapMode = Host.FilterMode.Point, Host.TextureWrapMode.Mirror
+        for i = 0, 5 do picture:SetPixel(i % 3, math.floor(i / 3), Host.Color(i / 5, 1 - i / 5, 0.5, 1)) end
+        picture:Apply()
+        return picture:EncodeToPNG())")));
+    ASSERT_EQ(Shell("cd " + stage.path() + " && zip -qr art.bundle Assets").exitCode, 0);
+
+    Run(R"(
+        local Object = Host.EngineObject
+        local function same(original, copy)
+            eq({copy.width, copy.height, copy.format, copy.filterMode, copy.wrapMode, copy:GetPixels()},
+               {original.width, original.height, original.format, original.filterMode, original.wrapMode,
+                original:GetPixels()})
+        end
+        pictureCopy = Object.Instantiate(picture)
+        same(picture, pictureCopy)
+        local bundle = Host.AssetBundle.LoadFromFile(")" +
+        stage / "art.bundle" + R"(")
+        local loaded = bundle:LoadAsset("Assets/pic.png", Host.Texture2D)
+        same(loaded, Object.Instantiate(loaded))
+        local notes = Object.Instantiate(bundle:LoadAsset("Assets/notes.txt", Host.TextAsset))
+        eq(notes.text, "authored notes")
+
+        local target = Host.RenderTexture(64, 32, 24, Host.RenderTextureFormat.ARGBHalf)
+        target.filterMode, target.wrapMode, target.antiAliasing = Host.FilterMode.Point, Host.TextureWrapMode.Repeat, 4
+        target.sRGB, target.useMipMap = true, true
+        local targetCopy = Object.Instantiate(target)
+        local function settings(t)
+            return {t.width, t.height, t.format, t.depth, t.filterMode, t.wrapMode, t.antiAliasing, t.sRGB, t.useMipMap}
+        end
+        eq(settings(targetCopy), settings(target))
+        eq(targetCopy:IsCreated(), false)
+
+        fontCopy = Object.Instantiate(Host.Font.defaultFont)
+        eq(fontCopy.familyName, Host.Font.defaultFont.familyName)
+
+        local interface = Host.Shader.Find("UI/Default")
+        local shader = Object.Instantiate(interface)
+        eq({shader.passCount, shader.renderQueue}, {interface.passCount, 3000})
+
+        -- A copy keeps every kind of value, and follows its shader's queue as the original does.
+        local material = Host.Material(Host.Shader.Find("Unlit/Texture"))
+        local placement = Host.Matrix4x4.TRS(Host.Vector3(1, 2, 3), Host.Quaternion.Euler(0, 90, 0), Host.Vector3(2, 2, 2))
+        material:SetMatrix("_Placement", placement)
+        local materialCopy = Object.Instantiate(material)
+        eq(materialCopy:GetMatrix("_Placement") == placement, true)
+        materialCopy.shader = shader
+        eq(materialCopy.renderQueue, 3000)
+        -- So do copies of a clip, whose length follows its curves, and of a text, whose font follows the default.
+        local clip = Host.AnimationClip()
+        clip:SetCurve("", Host.Transform, "localPosition.x", Host.AnimationCurve.Linear(0, 0, 1, 1))
+        local clipCopy = Object.Instantiate(clip)
+        clipCopy:SetCurve("", Host.Transform, "localPosition.y", Host.AnimationCurve.Linear(0, 0, 2, 1))
+        eq(clipCopy.length, 2)
+        local label = Host.SceneObject("label"):AddComponent(Host.Text)
+        local labelCopy = Object.Instantiate(label.sceneObject):GetComponent(Host.Text)
+        Host.Font.defaultFont = fontCopy
+        eq({label.font == fontCopy, labelCopy.font == fontCopy}, {true, true})
+        Host.Font.defaultFont = nil)");
+
+    EXPECT_TRUE(Eval<Texture2D*>("pictureCopy")->mipmap());
+    Font& original = *Font::defaultFont();
+    Font& copy = *Eval<Font*>("fontCopy");
+    EXPECT_EQ(copy.GetGlyph(U'W', 20, FontStyle::Normal).advance,
+              original.GetGlyph(U'W', 20, FontStyle::Normal).advance);
+    EXPECT_EQ(copy.lineHeight(20), original.lineHeight(20));
 }
 
 }  // namespace
