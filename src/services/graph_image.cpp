@@ -22,9 +22,11 @@ void GraphImage::Start() {
     m_texture = New<Texture2D>(width, height, TextureFormat::RGBA32, false);
     m_texture->SetName(sprite.name() + " hit test");
     m_texture->wrapMode = TextureWrapMode::Repeat;
-    const int left = static_cast<int>(sprite.rect.x), bottom = static_cast<int>(sprite.rect.y);
+    // Saturated: a rect set on the sprite after it was made may lie anywhere, NaN included.
+    const double left = SaturatingCast(sprite.rect.x), bottom = SaturatingCast(sprite.rect.y);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) m_texture->SetPixel(x, y, source.GetPixel(left + x, bottom + y));
+        for (int x = 0; x < width; ++x)
+            m_texture->SetPixel(x, y, source.GetPixel(SaturatingCast(left + x), SaturatingCast(bottom + y)));
     }
     m_texture->Apply();
     // As many pixels to a unit as the canvas takes, so that a unit of the image is a pixel of the copy.

@@ -15,9 +15,10 @@ TEST_F(ExtremeNumbersTest, ReachTheEngineWithoutUndefinedBehaviour) {
         // Far outside the texture, every wrap mode still gives a texel.
         R"(local texture = Host.Texture2D(2, 2)
            for _, u in ipairs({math.huge, -math.huge, 0/0, 1e30, -1e30}) do
-               texture:GetPixelBilinear(u, u)
+               -- Far coordinates wrap; those that are not finite are refused.
+               pcall(texture.GetPixelBilinear, texture, u, u)
                texture.filterMode = 0
-               texture:GetPixelBilinear(u, 0.5)
+               pcall(texture.GetPixelBilinear, texture, u, 0.5)
                texture.filterMode = 1
            end)",
         // A float property read as an int saturates.

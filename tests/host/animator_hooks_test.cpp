@@ -86,6 +86,31 @@ TEST_F(AnimatorHooksTest, ClipEventsFireOncePerPassAlsoAtTheEndAndInALongFrame) 
         eq(calls, {"authored hit", "frame 5 run_#@@#_5", "end"}))");
 }
 
+// Far along, a clip's time can no longer tell one pass from the next; a frame still ends, raising at most
+// one delivery per pass for a bounded number of passes.
+TEST_F(AnimatorHooksTest, AHugeClipTimeStillEndsTheFrame) {
+    Run(R"(
+        ends = 0
+        animator:AddAnimationCompleteListener("run", function() ends = ends + 1 end)
+        animator:Update(0)
+        for _, step in ipairs({1e17, 1e17, 1e30, math.huge, 1}) do
+            ends = 0
+            animator:Update(step)
+            assert(ends <= 1001, step .. " raised " .. ends)
+        end
+        animator:Play("run", 0, 0)
+        animator:Update(0)
+        animator.speed = 1e20)");
+    Frames(3);
+    Run(R"(
+        animator.speed = 1
+        animator:Play("run", 0, 0)
+        animator:Update(0)
+        ends = 0
+        animator:Update(2.5)
+        eq(ends, 2))");
+}
+
 TEST_F(AnimatorHooksTest, AWrapModeMustBeOneAndANumberIsTheAnimatorsOwnLayer) {
     Run(R"(
         other = animated("other")

@@ -170,6 +170,27 @@ TEST_F(InterfaceTest, GraphImageHitsOnlyWhereItsSpritesOwnPixelsAreOpaque) {
     }
 }
 
+// A sprite's rect may be set to anything after it was made; the copy of its pixels still comes out whole.
+TEST_F(InterfaceTest, GraphImageCopiesASpriteWhateverItsRectBecame) {
+    Run(R"(
+        local texture = Host.Texture2D(4, 4)
+        texture:SetPixel(0, 0, Host.Color(0, 0, 0, 0))
+        graphs = {}
+        for i, rect in ipairs({{0 / 0, 0 / 0, 2, 2}, {1e30, -1e30, 2, 2}, {2 ^ 31 - 1, 0, 4, 4}}) do
+            local shape = image("shape" .. i, nil, {0, 0, 50, 50})
+            local sprite = Host.Sprite.Create(texture, Host.Rect(0, 0, 4, 4))
+            sprite.rect = Host.Rect(unpack(rect))
+            shape:GetComponent(Host.Image).sprite = sprite
+            graphs[i] = shape:AddComponent(Host.GraphImage)
+        end)");
+    Frames();
+    Run(R"(
+        for _, graph in ipairs(graphs) do
+            assert(graph.sceneObject:GetComponent(Host.Image).sprite.texture.width >= 2)
+        end
+        near(graphs[1].sceneObject:GetComponent(Host.Image).sprite.texture:GetPixel(0, 0).a, 0))");
+}
+
 TEST_F(InterfaceTest, SortingLayerGroupsSetTheWholeSubtreeInactivePartsIncluded) {
     WritePackage("settings.json", R"({"sortingLayers": ["Back", "Default", "Hall", "Top"]})");
     StartGame();

@@ -494,12 +494,16 @@ void Animator::FireEvents(AnimationClip& clip, float from, float to, bool fromSt
         from = std::min(from, length), to = std::min(to, length);
         if (from == to && !fromStart) return;
     }
+    // A time that has run off to infinity no longer says where in the clip it is.
+    if (!std::isfinite(to)) return;
     const double span = length > 0 ? length : 1;
     double first = std::floor(from / span);
     double last = std::floor(to / span);
     if (!clip.isLooping() || !(length > 0)) last = first = 0;
-    const double start = std::max(first, last - kMostPassesAFrame);
-    for (double pass = start; pass <= last; ++pass) {
+    // Counted in integers: past 2^53 adding one to a pass number no longer changes it.
+    const int extra = static_cast<int>(std::min<double>(last - first, kMostPassesAFrame));
+    for (int step = 0; step <= extra; ++step) {
+        const double pass = last - (extra - step);
         // Copied: a receiver may change the clip's events.
         const std::vector<Ref<AnimationEvent>> events = clip.eventList();
         for (const auto& event : events) {

@@ -16,10 +16,9 @@ public:
           pixelsPerUnit(pixelsPerUnit),
           border(border) {}
 
+    /// Refuses a `rect` that is not finite or not wholly inside `texture`.
     static Ref<Sprite> Create(Ref<Texture2D> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
-                              Vector4 border) {
-        return New<Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, border);
-    }
+                              Vector4 border);
 
     /// In pixels, from the lower left of its texture.
     Rect textureRect() const { return rect; }

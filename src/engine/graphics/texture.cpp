@@ -17,10 +17,19 @@ namespace {
 int Wrap(int coordinate, int size, TextureWrapMode mode) {
     if (mode == TextureWrapMode::Clamp) return std::clamp(coordinate, 0, size - 1);
     const int repeated = ((coordinate % size) + size) % size;
-    if (mode == TextureWrapMode::Mirror && ((coordinate < 0 ? -coordinate - 1 : coordinate) / size) % 2) {
-        return size - 1 - repeated;
-    }
+    // Every other copy is mirrored, counting from the one that starts at zero: -1 shows texel 0.
+    const int64_t copy = (int64_t(coordinate) - repeated) / size;
+    if (mode == TextureWrapMode::Mirror && copy % 2 != 0) return size - 1 - repeated;
     return repeated;
+}
+
+/// Brings a texel coordinate to where it wraps to the same texel and still fits an int: into one period
+/// of the wrap mode, or to just outside the edges when clamped.
+float Reduce(double coordinate, int size, TextureWrapMode mode) {
+    if (mode == TextureWrapMode::Clamp) return float(std::clamp(coordinate, -1.0, double(size)));
+    const double period = mode == TextureWrapMode::Mirror ? 2.0 * size : size;
+    const double reduced = std::fmod(coordinate, period);
+    return float(reduced < 0 ? reduced + period : reduced);
 }
 
 uint8_t ToByte(float value) {
@@ -118,10 +127,10 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    // Far outside, every wrap mode has long given up precision; the bound keeps the texel's index an int.
-    constexpr float kFar = 1 << 30;
-    const float x = std::clamp(u * width_ - 0.5f, -kFar, kFar),
-                y = std::clamp(v * height_ - 0.5f, -kFar, kFar);
+    if (!std::isfinite(u) || !std::isfinite(v))
+        throw Error(fmt::format("GetPixelBilinear takes finite coordinates, not ({}, {})", u, v));
+    const float x = Reduce(double(u) * width_ - 0.5, width_, wrapMode);
+    const float y = Reduce(double(v) * height_ - 0.5, height_, wrapMode);
     if (filterMode == FilterMode::Point)
         return GetPixel(SaturatingCast(std::floor(x + 0.5f)), SaturatingCast(std::floor(y + 0.5f)));
     const int x0 = SaturatingCast(std::floor(x)), y0 = SaturatingCast(std::floor(y));

@@ -120,6 +120,48 @@ TEST_F(TargetsTest, SpritesDrawTheirPartOfATexture) {
         near(pixel(640, math.floor(edge.y)), Host.Color(0, 0, 0, 1), 0.01))");
 }
 
+TEST_F(TargetsTest, FarTextureCoordinatesWrapAndNaNIsRefused) {
+    Run(R"(
+        local texture = Host.Texture2D(4, 4)
+        for x = 0, 3 do for y = 0, 3 do texture:SetPixel(x, y, Host.Color(x / 4, y / 4, 0, 1)) end end
+        -- Four texels a unit; 1e30 as a float is a whole number of repeats and of mirrored pairs.
+        local cases = {
+            {"Repeat", 1e30, 0.125, 0, 0}, {"Repeat", -1e30, 1.125, 0, 0}, {"Repeat", 2 ^ 20 + 0.375, 0.125, 1, 0},
+            {"Clamp", 1e30, -1e30, 3, 0}, {"Clamp", -1e30, 1e30, 0, 3}, {"Clamp", 3e38, 0.625, 3, 2},
+            {"Mirror", 1e30, 0.125, 0, 0}, {"Mirror", -1e30, 0.125, 0, 0}, {"Mirror", 1.125, 0.125, 3, 0},
+        }
+        for _, case in ipairs(cases) do
+            local mode, u, v, x, y = unpack(case)
+            texture.wrapMode = Host.TextureWrapMode[mode]
+            for _, filter in ipairs({"Point", "Bilinear"}) do
+                texture.filterMode = Host.FilterMode[filter]
+                near(texture:GetPixelBilinear(u, v), texture:GetPixel(x, y))
+            end
+        end
+        texture.wrapMode = Host.TextureWrapMode.Mirror
+        for _, case in ipairs({{-1, 4, 0, 3}, {-5, -4, 3, 3}, {-2 ^ 31, 2 ^ 31 - 1, 0, 0}}) do
+            near(texture:GetPixel(case[1], case[2]), texture:GetPixel(case[3], case[4]))
+        end
+        for _, filter in ipairs({"Point", "Bilinear"}) do
+            texture.filterMode = Host.FilterMode[filter]
+            for _, uv in ipairs({{0 / 0, 0}, {0, 0 / 0}, {math.huge, 0}, {0, -math.huge}}) do
+                fails("GetPixelBilinear takes finite coordinates", function() texture:GetPixelBilinear(uv[1], uv[2]) end)
+            end
+        end)");
+}
+
+TEST_F(TargetsTest, ASpritesRectMustLieInsideItsTexture) {
+    Run(R"(
+        local texture = Host.Texture2D(16, 16)
+        eq(Host.Sprite.Create(texture, Host.Rect(4, 0, 12, 16)).rect, Host.Rect(4, 0, 12, 16))
+        eq(Host.Sprite.Create(texture, Host.Rect(16, 16, 0, 0)).rect.x, 16)
+        for _, rect in ipairs({{-100, -100, 1e9, 1e9}, {0 / 0, 0, 8, 8}, {0, 0, 16, 16.5}, {8, 8, 9, 1},
+                               {-1, 0, 4, 4}, {0, 0, -4, 4}, {0, 0, math.huge, 4}, {1e30, 0, -1e30, 4}}) do
+            fails("Sprite.Create: the rect", function() Host.Sprite.Create(texture, Host.Rect(unpack(rect))) end)
+        end
+        fails("outside its texture of 16 x 16 texels", function() Host.Sprite.Create(texture, Host.Rect(0, 0, 17, 1)) end))");
+}
+
 TEST_F(TargetsTest, TheLitShaderFollowsTheMainDirectionalLight) {
     Run(R"(
         quad("lit", Host.Color(0.5, 0.5, 0.5, 1), Host.Vector3(0, 0, 0), nil, "Lit/Diffuse")
