@@ -33,6 +33,13 @@ struct Found {
     std::vector<Ref<AnimatorStateMachine>> machines;  // From the layer's own, down to the state's.
 };
 
+/// Scripts may list a machine inside itself, or inside one of its own children: a walk down the machines
+/// does not enter one that it is already inside.
+template <class Path>
+bool OnPath(const Path& path, const AnimatorStateMachine& machine) {
+    return std::any_of(path.begin(), path.end(), [&](const auto& entered) { return &*entered == &machine; });
+}
+
 bool FindState(AnimatorStateMachine& machine, const std::string& name, const std::string& prefix,
                Found& found) {
     found.machines.push_back(&machine);
@@ -43,7 +50,9 @@ bool FindState(AnimatorStateMachine& machine, const std::string& name, const std
         }
     }
     for (const auto& child : machine.stateMachines) {
-        if (child && FindState(*child, name, prefix + child->name + ".", found)) return true;
+        if (child && !OnPath(found.machines, *child) &&
+            FindState(*child, name, prefix + child->name + ".", found))
+            return true;
     }
     found.machines.pop_back();
     return false;
@@ -59,7 +68,8 @@ bool DefaultOf(AnimatorStateMachine& machine, Found& found) {
         }
     }
     for (const auto& child : machine.stateMachines) {
-        if (child && (machine.defaultState.empty() || child->name == machine.defaultState))
+        if (child && !OnPath(found.machines, *child) &&
+            (machine.defaultState.empty() || child->name == machine.defaultState))
             return DefaultOf(*child, found);
     }
     if (!machine.defaultState.empty() && !machine.states.empty() && machine.states.front()) {
@@ -70,15 +80,18 @@ bool DefaultOf(AnimatorStateMachine& machine, Found& found) {
     return false;
 }
 
-void CollectBehaviours(const AnimatorStateMachine& machine, std::vector<StateMachineBehaviour*>& out) {
+void CollectBehaviours(const AnimatorStateMachine& machine, std::vector<StateMachineBehaviour*>& out,
+                       std::vector<const AnimatorStateMachine*>& path) {
+    path.push_back(&machine);
     for (const auto& behaviour : machine.behaviours) out.push_back(behaviour);
     for (const auto& state : machine.states) {
         if (!state) continue;
         for (const auto& behaviour : state->behaviours) out.push_back(behaviour);
     }
     for (const auto& child : machine.stateMachines) {
-        if (child) CollectBehaviours(*child, out);
+        if (child && !OnPath(path, *child)) CollectBehaviours(*child, out, path);
     }
+    path.pop_back();
 }
 
 /// A fresh instance of the same class with the same declared settings.
@@ -165,7 +178,8 @@ void Animator::Bind() {
         if (layer && layer->stateMachine) layers_.push_back({layer});
     }
     std::vector<StateMachineBehaviour*> templates;
-    for (const Layer& layer : layers_) CollectBehaviours(*layer.layer->stateMachine, templates);
+    std::vector<const AnimatorStateMachine*> path;
+    for (const Layer& layer : layers_) CollectBehaviours(*layer.layer->stateMachine, templates, path);
     for (StateMachineBehaviour* original : templates) {
         if (!original || copies_.contains(original)) continue;
         const Ref<StateMachineBehaviour> copy = CopyOf(*original);

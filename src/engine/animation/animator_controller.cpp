@@ -17,14 +17,19 @@ constexpr auto kCrcTable = [] {
     return table;
 }();
 
-void CollectClips(const AnimatorStateMachine& machine, std::vector<AnimationClip*>& clips) {
+/// A machine that scripts listed inside itself, or inside one of its children, is not entered again.
+void CollectClips(const AnimatorStateMachine& machine, std::vector<AnimationClip*>& clips,
+                  std::vector<const AnimatorStateMachine*>& path) {
+    path.push_back(&machine);
     for (const auto& state : machine.states) {
         AnimationClip* clip = state ? state->motion.get() : nullptr;
         if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(clip);
     }
     for (const auto& child : machine.stateMachines) {
-        if (child) CollectClips(*child, clips);
+        if (child && std::find(path.begin(), path.end(), child.get()) == path.end())
+            CollectClips(*child, clips, path);
     }
+    path.pop_back();
 }
 
 }  // namespace
@@ -46,8 +51,9 @@ bool AnimatorStateInfo::IsTag(const std::string& tag) const {
 
 std::vector<AnimationClip*> AnimatorController::animationClips() const {
     std::vector<AnimationClip*> clips;
+    std::vector<const AnimatorStateMachine*> path;
     for (const auto& layer : layers) {
-        if (layer && layer->stateMachine) CollectClips(*layer->stateMachine, clips);
+        if (layer && layer->stateMachine) CollectClips(*layer->stateMachine, clips, path);
     }
     return clips;
 }

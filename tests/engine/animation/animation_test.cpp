@@ -71,6 +71,32 @@ TEST_F(AnimationTest, AClipsCurvesMayHoldNil) {
         eq(clip.length, 2))");
 }
 
+// Machines that scripts list inside themselves, or inside their own children, are walked once.
+TEST_F(AnimationTest, MachinesListedInsideThemselvesAreEnteredOnce) {
+    Run(R"(
+        local H = Host
+        local clip = H.AnimationClip()
+        clip.name, clip.length = "run", 1
+        local state = H.AnimatorState()
+        state.name, state.motion = "swim", clip
+        local top, inner = H.AnimatorStateMachine(), H.AnimatorStateMachine()
+        inner.name, inner.states = "inner", {state}
+        top.stateMachines, inner.stateMachines = {top, inner}, {top, inner}
+        local layer = H.AnimatorControllerLayer()
+        layer.stateMachine = top
+        local controller = H.AnimatorController()
+        controller.layers = {layer}
+        eq(#controller.animationClips, 1)
+        local animator = H.SceneObject("fish"):AddComponent(H.Animator)
+        animator.runtimeAnimatorController = controller
+        animator:Play("nowhere")
+        animator:Play("inner.swim")
+        animator:Update(0.5)
+        eq(animator:GetCurrentAnimatorStateInfo(0):IsName("swim"), true)
+        -- The loops are the script's to break, or they keep the machines alive.
+        top.stateMachines, inner.stateMachines = {}, {})");
+}
+
 TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {
     Run(R"(
         local H = Host
