@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/files.h"
 #include "bench.h"
 #include "crypto/text_ciphers.h"
 #include "crypto/unzip.h"
@@ -118,9 +119,13 @@ const SpeedTarget kDownload({
             auto game = std::make_shared<BenchGame>();
             // As a script follows a download: a function that hears every piece.
             game->Run("pieces = 0; follow = function(event) pieces = pieces + 1 end");
-            const std::string file = game->data / "download.bin";
+            // Both sides write into memory where the system has a folder for it: written to a disk, 256 MiB a
+            // step meets the kernel's write-back now and then, which moves the figure by a fifth between
+            // runs.
+            const auto into = std::make_shared<TemporaryFolder>(IsDirectory("/dev/shm") ? "/dev/shm" : "");
+            const std::string file = *into / "download.bin";
             const auto follow = HttpUtil::HttpEventCallback(LuaFunctionRef(game->Run("return follow")));
-            Side ours{"HttpUtil.DownloadFile", [game, file, follow, &server](int64_t steps) {
+            Side ours{"HttpUtil.DownloadFile", [game, into, file, follow, &server](int64_t steps) {
                           for (int64_t i = 0; i < steps; ++i) {
                               std::string outcome;
                               HttpUtil::DownloadFile(server.Url(), file, 0,
@@ -133,7 +138,7 @@ const SpeedTarget kDownload({
                           }
                       }};
             return std::vector<Side>{
-                Program("curl", "curl -sf -o " + (game->data / "theirs.bin") + " " + server.Url()),
+                Program("curl", "curl -sf -o " + (*into / "theirs.bin") + " " + server.Url()),
                 std::move(ours)};
         },
 });

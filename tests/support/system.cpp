@@ -11,8 +11,10 @@
 
 namespace corvane {
 
-TemporaryFolder::TemporaryFolder()
-    : path_(std::filesystem::canonical(std::filesystem::temp_directory_path()) / "corvane-XXXXXX") {
+TemporaryFolder::TemporaryFolder(const std::string& parent)
+    : path_(std::filesystem::canonical(parent.empty() ? std::filesystem::temp_directory_path()
+                                                      : std::filesystem::path(parent)) /
+            "corvane-XXXXXX") {
     if (!mkdtemp(path_.data())) throw SystemError("cannot create " + path_);
 }
 

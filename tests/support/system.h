@@ -8,7 +8,8 @@ namespace corvane {
 /// A new folder that goes with this object.
 class TemporaryFolder {
 public:
-    TemporaryFolder();
+    /// Under the system's temporary folder, or under `parent` when one is given.
+    explicit TemporaryFolder(const std::string& parent = "");
     TemporaryFolder(const TemporaryFolder&) = delete;
     ~TemporaryFolder();
 
