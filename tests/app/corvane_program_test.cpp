@@ -63,8 +63,8 @@ TEST(CorvaneProgramTest, TheFirstSignalEndsTheGame) {
             {BuiltFile("corvane"), "--headless", "--package", package.path(), "--data", package / "data"});
         ASSERT_EQ(game.NextLine(), "ready");
         kill(game.pid(), test.signal);
-        EXPECT_EQ(game.Wait(), test.exitCode);
-        EXPECT_EQ(game.pid(), -1) << "the game still runs";
+        EXPECT_EQ(game.Wait(std::chrono::seconds(5)), test.exitCode);
+        EXPECT_EQ(game.pid(), -1) << "the game still runs 5 s after the signal";
     }
 }
 
