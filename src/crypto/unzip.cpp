@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "base/dispatcher.h"
 #include "base/files.h"
@@ -80,9 +81,12 @@ public:
         const std::string fileName = parts.back();
         parts.pop_back();
         const Descriptor folder = OpenFolder(parts);
+        // What an unpacking that was killed left there goes, once for each folder.
+        std::string place;
+        for (const std::string& part : parts) place += part + "/";
+        if (cleaned_.insert(place).second) RemoveStaleTemporariesIn(folder.get());
 
-        static std::atomic<unsigned> serial;
-        const std::string partial = fmt::format(".unzip-{}-{}.part", getpid(), ++serial);
+        const std::string partial = TemporaryNameFor(fileName);
         Descriptor file(openat(folder.get(), partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.get() < 0) throw SystemError("cannot write " + JoinPath(path_, name));
         bool placed = false;
@@ -159,6 +163,7 @@ private:
 
     std::string path_;
     Descriptor root_;
+    mutable std::set<std::string> cleaned_;  // The folders without temporary files of dead writers.
 };
 
 }  // namespace

@@ -124,7 +124,8 @@ ZipOutputStream::ZipOutputStream(const std::string& path) : path_(path) {
     if (!existed) unlink(path.c_str());
 
     int error = 0;
-    archive_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    // The archive replaces its file in one step when it is finished; through a link, the file the link names.
+    archive_ = zip_open(LinkTarget(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive_) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, error);

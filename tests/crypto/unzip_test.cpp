@@ -255,6 +255,29 @@ TEST_F(UnzipTest, AFailedEntryLeavesTheOldFile) {
     EXPECT_EQ(Shell("ls -A " + (data / "out")).output, "kept.txt\n");
 }
 
+// Through a link, an archive replaces the file that the link names. What an unpacking that was killed left
+// beside its files goes with the next unpacking there; files being written by a live process stay.
+TEST_F(UnzipTest, ArchivesWriteThroughLinksAndUnpackingsClearWhatDeadOnesLeft) {
+    WriteData("res/a.txt", "alpha");
+    WriteData("kept/target.zip", "an old file");
+    Sh("ln -s kept/target.zip link.zip");
+    Run(R"(eq(Unzip.Zip({data .. "/res"}, data .. "/link.zip"), true))");
+    EXPECT_EQ(Shell("test -L " + (data / "link.zip")).exitCode, 0) << "the link was replaced";
+    Sh(R"(python3 -c 'import zipfile; assert zipfile.ZipFile("kept/target.zip").namelist() == ["res/", "res/a.txt"]')");
+
+    // A process number that no process has: the largest, which the system never hands out.
+    const std::string dead = "4194304";
+    for (const std::string& name :
+         std::vector<std::string>{".a.txt.new-" + dead + "-1", ".unzip-" + dead + "-7.part", ".x.new-1-1"}) {
+        WriteData("out/res/" + name, "left over");
+    }
+    WriteData("out/res/.b.txt.new-" + std::to_string(getpid()) + "-3", "being written");
+    WriteData("out/res/.c.new-" + dead + "-x", "no temporary name");
+    Run(R"(eq(Unzip.UnzipFile(data .. "/kept/target.zip", data .. "/out"), true))");
+    EXPECT_EQ(Shell("ls -A " + (data / "out/res")).output,
+              ".b.txt.new-" + std::to_string(getpid()) + "-3\n.c.new-" + dead + "-x\n.x.new-1-1\na.txt\n");
+}
+
 TEST_F(UnzipTest, RefusesBadArgumentsAndBadArchives) {
     WriteData("not.zip", "just text");
     Run(R"(
