@@ -82,7 +82,7 @@ TEST_F(EnumerationTest, ClosedOnesRefuseUnnamedValuesAndOpenOnesTakeAnyEverywher
 }
 
 // The walk above trusts each enumeration's own mark; these pin the marks of the sets that games feed.
-TEST(EnumerationMarks, NamedSetsAreClosedAndBitSetsAndOffsetsOpen) {
+TEST_F(EnumerationTest, NamedSetsAreClosedAndBitSetsAndOffsetsOpen) {
     const struct {
         const char* name;
         bool closed;
