@@ -203,10 +203,12 @@ bool Unzip::ZipDirectory(const std::string& inputDirPath, const std::string& par
         outputFileStream.AddFolder(prefix + "/");
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(CheckedPath(inputDirPath))) {
-            // Linked folders are left out, as they may lead back up the tree.
+            // Linked folders are left out, as they may lead back up the tree. Everything else is a file to
+            // add: one that cannot be read whole (a pipe, a device, a link that leads nowhere) reports its
+            // failure and is skipped.
             if (entry.is_directory() && !entry.is_symlink()) {
                 folders.push_back(entry.path().string());
-            } else if (entry.is_regular_file()) {
+            } else if (!entry.is_directory()) {
                 files.push_back(entry.path().string());
             }
         }

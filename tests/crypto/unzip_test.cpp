@@ -265,6 +265,19 @@ TEST_F(UnzipTest, ArchivesWriteThroughLinksAndUnpackingsClearWhatDeadOnesLeft) {
     EXPECT_EQ(Shell("test -L " + (data / "link.zip")).exitCode, 0) << "the link was replaced";
     Sh(R"(python3 -c 'import zipfile; assert zipfile.ZipFile("kept/target.zip").namelist() == ["res/", "res/a.txt"]')");
 
+    // A pipe in a packed folder is no file to read: it reports its failure and the folder goes on.
+    Sh("mkfifo res/pipe");
+    Run(R"(eq(Unzip.Zip({data .. "/res"}, data .. "/piped.zip", nil, note), true))");
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("[Zip.ZipFile]")));
+    Run(R"(
+        -- The folder lists its files in the file system's order.
+        local first, second = events[1], events[2]
+        if first:match("^zip_file_succ") then first, second = second, first end
+        eq({#events, first:match("^zip_file_error"), second, events[4]},
+           {4, "zip_file_error", "zip_file_succ res/a.txt", "succ "})
+        eq(Unzip.GetZipEntryCount(data .. "/piped.zip"), 2))");
+    Sh("rm res/pipe");
+
     // A process number that no process has: the largest, which the system never hands out.
     const std::string dead = "4194304";
     for (const std::string& name :
