@@ -157,8 +157,10 @@ bool MayStillWrite(pid_t writer) {
     return writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH;
 }
 
-/// The writer of a temporary file whose name goes on from `rest`: "<pid>-<n>" and nothing more.
+/// The writer of a temporary file whose name goes on from `rest`: "<pid>-<n>", and nothing more but the
+/// ".XXXXXX" of the archive writer's own temporary file of it.
 pid_t WriterOf(std::string_view rest) {
+    if (rest.size() > 7 && rest[rest.size() - 7] == '.') rest.remove_suffix(7);
     const char* const last = rest.data() + rest.size();
     pid_t writer = 0;
     unsigned number = 0;

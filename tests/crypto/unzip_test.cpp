@@ -265,8 +265,11 @@ TEST_F(UnzipTest, ArchivesWriteThroughLinksAndUnpackingsClearWhatDeadOnesLeft) {
     EXPECT_EQ(Shell("test -L " + (data / "link.zip")).exitCode, 0) << "the link was replaced";
     Sh(R"(python3 -c 'import zipfile; assert zipfile.ZipFile("kept/target.zip").namelist() == ["res/", "res/a.txt"]')");
 
-    // A pipe in a packed folder is no file to read: it reports its failure and the folder goes on.
+    // A pipe in a packed folder is no file to read: it reports its failure and the folder goes on. What a
+    // packing that was killed left beside the archive goes.
     Sh("mkfifo res/pipe");
+    WriteData(".piped.zip.new-4194304-2.AbC123", "left over");
+    WriteData(".piped.zip.new-4194304-3", "left over");
     Run(R"(eq(Unzip.Zip({data .. "/res"}, data .. "/piped.zip", nil, note), true))");
     EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("[Zip.ZipFile]")));
     Run(R"(
@@ -277,6 +280,7 @@ TEST_F(UnzipTest, ArchivesWriteThroughLinksAndUnpackingsClearWhatDeadOnesLeft) {
            {4, "zip_file_error", "zip_file_succ res/a.txt", "succ "})
         eq(Unzip.GetZipEntryCount(data .. "/piped.zip"), 2))");
     Sh("rm res/pipe");
+    EXPECT_EQ(Shell("ls -A " + data.path() + " | grep piped").output, "piped.zip\n");
 
     // A process number that no process has: the largest, which the system never hands out.
     const std::string dead = "4194304";
