@@ -71,7 +71,7 @@ TEST_F(ImageEffectsTest, TheMobileBloomTextureFollowsItsPassCount) {
 
 TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
     // Grey everywhere; each effect is drawn over it with its second input unset, and with its own colour
-    // grey too where it has one.
+    // grey too where it has one. Every strength is up, so that an unset input read as white would show.
     const Color grey{0.3f, 0.5f, 0.7f, 1};
     Run(R"(
         camera.backgroundColor = Host.Color(0.3, 0.5, 0.7, 1)
@@ -84,12 +84,17 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
         int pass;
         const char* keyword;
         bool imageEffect;  ///< Blitted over the whole image rather than drawn on the quad.
+        /// Which of "_SourceTexture" and "_BloomTex" holds the image for an effect that reads it there
+        /// rather than as "_MainTex"; the other is left unset.
+        const char* image = nullptr;
     };
     const Case cases[] = {
         {"Hidden/MobileBloom", 2, nullptr, true},
         {"Talsin/ImageEffect/Unlit/MobileBloom", 3, nullptr, true},
-        {"Hidden/CustomBloom", 3, nullptr, true},
-        {"Hidden/CustomBloom", 4, "_OPENLUT_ON", true},
+        {"Hidden/CustomBloom", 3, nullptr, true, "_SourceTexture"},
+        // The composite lays the bloom ("_SourceTexture") over the scene ("_BloomTex").
+        {"Hidden/CustomBloom", 4, nullptr, true, "_BloomTex"},
+        {"Hidden/CustomBloom", 4, "_OPENLUT_ON", true, "_BloomTex"},
         {"Custom/MirrorSurface", 0, nullptr, false},
         {"Custom/MirrorSurface", 0, "_MIRROR_BLUR", false},
         {"Custom/GrabDistort", 0, nullptr, false},
@@ -98,12 +103,13 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
         {"Mobile/FastShadowReceiver", 0, nullptr, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.shader) + " pass " + std::to_string(c.pass));
+        SCOPED_TRACE(std::string(c.shader) + " pass " + std::to_string(c.pass) + " " +
+                     (c.keyword ? c.keyword : ""));
         Shader* shader = Shader::Find(c.shader);
         ASSERT_TRUE(shader);
         const Ref<Material> material = Material::WithShader(shader);
         material->SetColor("_Color", grey);
-        material->SetFloat("_Intensity", 0);
+        material->SetFloat("_Intensity", 1);
         material->SetColor("_BloomColor", kWhite);
         material->SetFloat("_BloomAmount", 1);
         material->SetColor("_ColorMix", kWhite);
@@ -116,11 +122,12 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
             RenderPipeline::endCameraRendering().Connect([&](RenderContext& context, Camera&) {
                 CommandBuffer cmd;
                 if (c.imageEffect) {
-                    // The bloom's composite takes the scene from its second name; only the table is unset.
                     cmd.Blit(RenderTargetIdentifier::CameraTarget(), copy.get());
-                    cmd.SetGlobalTexture("_SourceTexture", copy.get());
-                    cmd.SetGlobalTexture("_BloomTex", c.keyword ? RenderTargetIdentifier(copy.get())
-                                                                : RenderTargetIdentifier());
+                    for (const char* name : {"_SourceTexture", "_BloomTex"}) {
+                        const bool image = c.image && std::string(name) == c.image;
+                        cmd.SetGlobalTexture(
+                            name, image ? RenderTargetIdentifier(copy.get()) : RenderTargetIdentifier());
+                    }
                     cmd.Blit(copy.get(), RenderTargetIdentifier::CameraTarget(), material, c.pass);
                 } else {
                     cmd.DrawRenderer(quad, material, 0, c.pass);
@@ -128,7 +135,8 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
                 context.ExecuteCommandBuffer(cmd);
             });
         Frames(1);
-        std::string shot = std::string("unset-input-") + c.shader + "-" + std::to_string(c.pass);
+        std::string shot = std::string("unset-input-") + c.shader + "-" + std::to_string(c.pass) +
+                           (c.keyword ? std::string("-") + c.keyword : "");
         std::replace(shot.begin(), shot.end(), '/', '-');
         SaveShot(shot);
         if (c.keyword) Shader::DisableKeyword(c.keyword);
