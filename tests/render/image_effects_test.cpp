@@ -101,6 +101,7 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
         {"Custom/ShadowReceiver", 0, "_GLOBALRECEIVESHADOW_ON", false},
         {"Custom/FishShadowReceiver", 0, "_GLOBALRECEIVESHADOW_ON", false},
         {"Mobile/FastShadowReceiver", 0, nullptr, false},
+        {"Custom/GrayRamp", 0, "_OPENFLASH_ON", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shader) + " pass " + std::to_string(c.pass) + " " +
