@@ -122,6 +122,28 @@ print(Android.CallStaticMethod("com.quelt.probe.Flood", "forever", "()I")))");
     }
 }
 
+// Java threads that call the game as fast as they can are held to the pace of its frames: each frame takes
+// a few thousand of their calls at most, and the frames go on.
+TEST(CorvaneProgramTest, JavaThreadsThatCallWithoutPauseLeaveTheFramesGoing) {
+    const TemporaryFolder package;
+    package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
+local calls, before, most = 0, 0, 0
+function onJava() calls = calls + 1 end
+print(Host.AndroidUtil.CallStaticMethod("com.quelt.probe.Flood", "storm", "()I"))
+Host.Timer.RepeatDo(0, 0, -1, function()
+    most, before = math.max(most, calls - before), calls
+    if calls < 100000 then return end
+    print(most <= 4096 + 16 and "each frame took a few" or "a frame took " .. most)
+    Host.Application.Quit(6)
+end))");
+    const CommandResult game = Shell(
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout 120 " + BuiltFile("corvane") +
+        " --headless --package " + package.path() + " --data " + (package / "data") + " --java " +
+        BuiltFile("corvane.jar") + ":" + BuiltFile("corvane-tests.jar") + " 2>&1");
+    EXPECT_EQ(game.exitCode, 6) << game.output;
+    EXPECT_THAT(game.output, HasSubstr("true\t3\neach frame took a few\n"));
+}
+
 // Past the file-size limit, which stands for a full disk, every writer reports its failure and the game
 // goes on to its own end; what was there before stays as it was.
 TEST(CorvaneProgramTest, WritersPastTheFileSizeLimitFailAndKeepWhatWasThere) {
