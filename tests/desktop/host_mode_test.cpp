@@ -156,6 +156,10 @@ TEST_F(HostModeTest, SurvivesWhatTheLauncherGetsWrong) {
                 Contains(R"([warning] error message in IPCPipe:{"eventData":"x"})"));
     EXPECT_EQ(Eval<std::string>("Host.Screen.width .. 'x' .. Host.Screen.height"), "640x480");
 
+    Run(R"(Host.WindowsPlatform.SendMessageToCocos("huge", ("x"):rep(8 * 1024 * 1024)))");
+    EXPECT_THAT(TakeLog(), ElementsAre(AllOf(StartsWith("[warning] IPCPipe: a message of "),
+                                             HasSubstr(" bytes is longer than the pipe carries; dropped"))));
+
     launcher->Send("deaf");
     Await("deaf");
     Run(R"(for i = 1, 2000 do Host.WindowsPlatform.SendMessageToCocos("flood", ("x"):rep(4000)) end)");
