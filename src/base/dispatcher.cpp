@@ -1,6 +1,9 @@
 #include "base/dispatcher.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -9,10 +12,23 @@
 
 namespace corvane {
 
+namespace {
+
+/// How many tasks may wait for a frame before other threads that post wait for room, and how long each
+/// post waits at most. Threads that post faster than frames run tasks are held to the frames' pace, so
+/// that the queue neither grows without end nor keeps a frame busy for seconds; the bounded wait keeps a
+/// poster that holds what a task needs from stalling the game for more than a moment.
+constexpr size_t kBacklog = 4096;
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+
+}  // namespace
+
 struct MainThreadDispatcher::Queue {
     std::mutex mutex;
+    std::condition_variable room;
     std::vector<std::function<void()>> tasks;
     bool closed = false;
+    const std::thread::id mainThread = std::this_thread::get_id();  // Which empties it, and never waits.
 
     std::unordered_map<void*, std::shared_ptr<void>> pinned;  // Main thread only.
 };
@@ -25,6 +41,7 @@ struct MainThreadDispatcher::Owner {
             queue->closed = true;
             dropped.swap(queue->tasks);
         }
+        queue->room.notify_all();
         queue->pinned.clear();
     }
 
@@ -36,7 +53,11 @@ MainThreadDispatcher MainThreadDispatcher::Current() {
 }
 
 void MainThreadDispatcher::Post(std::function<void()> task) const {
-    const std::lock_guard lock(queue_->mutex);
+    std::unique_lock lock(queue_->mutex);
+    if (std::this_thread::get_id() != queue_->mainThread) {
+        queue_->room.wait_for(lock, kLongestWait,
+                              [&] { return queue_->closed || queue_->tasks.size() < kBacklog; });
+    }
     if (!queue_->closed) queue_->tasks.push_back(std::move(task));
 }
 
@@ -46,6 +67,7 @@ void MainThreadDispatcher::RunPosted() const {
         const std::lock_guard lock(queue_->mutex);
         tasks.swap(queue_->tasks);
     }
+    queue_->room.notify_all();
     for (const auto& task : tasks) LogFailure(task);
 }
 

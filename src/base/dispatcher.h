@@ -11,7 +11,8 @@ public:
     /// The dispatcher of the running game. Main thread only.
     static MainThreadDispatcher Current();
 
-    /// Queues `task` for the start of the next frame; once the game has ended it is dropped.
+    /// Queues `task` for the start of the next frame; once the game has ended it is dropped. A thread other
+    /// than the main thread may wait a little for room first, when thousands of tasks already wait.
     void Post(std::function<void()> task) const;
     /// Runs what has been posted so far, in order. A task's failure is logged.
     void RunPosted() const;

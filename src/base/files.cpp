@@ -149,41 +149,80 @@ std::string LinkTarget(const std::string& path) {
     throw SystemError("cannot follow the link " + path);
 }
 
-void RemoveStaleTemporaries(const std::string& path) {
-    const std::string target = LinkTarget(path);
-    const std::string prefix = TemporaryPrefix(target);
-    const std::string folder = ParentPath(target);
-    DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
-    if (!listing) return;
+namespace {
+
+/// Whether a process of that number may still be writing: this one, or one that still runs (or another that
+/// took the number, which cannot be told apart).
+bool MayStillWrite(pid_t writer) {
+    return writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH;
+}
+
+/// The writer of a temporary file whose name goes on from `rest`: "<pid>-<n>", and nothing more but the
+/// ".XXXXXX" of the archive writer's own temporary file of it.
+pid_t WriterOf(std::string_view rest) {
+    if (rest.size() > 7 && rest[rest.size() - 7] == '.') rest.remove_suffix(7);
+    const char* const last = rest.data() + rest.size();
+    pid_t writer = 0;
+    unsigned number = 0;
+    const auto [dash, fault] = std::from_chars(rest.data(), last, writer);
+    if (fault != std::errc() || dash == last || *dash != '-' || writer <= 0) return 0;
+    const auto [end, bad] = std::from_chars(dash + 1, last, number);
+    return bad == std::errc() && end == last ? writer : 0;
+}
+
+/// The writer of a temporary file of `prefix`'s target, or of any target when `prefix` is empty; 0 when the
+/// name is no such file.
+pid_t TemporaryWriter(std::string_view name, std::string_view prefix) {
+    // Earlier versions named them after nothing but the writer.
+    if (name.starts_with(".new-")) return WriterOf(name.substr(5));
+    if (!prefix.empty()) return name.starts_with(prefix) ? WriterOf(name.substr(prefix.size())) : 0;
+    // And the unpacking's after nothing but its writer, with an ending of their own.
+    if (name.starts_with(".unzip-") && name.ends_with(".part"))
+        return WriterOf(name.substr(7, name.size() - 12));
+    const size_t marker = name.rfind(".new-");
+    return name.starts_with('.') && marker != name.npos && marker > 0 ? WriterOf(name.substr(marker + 5)) : 0;
+}
+
+void RemoveStaleIn(int folder, std::string_view prefix) {
+    const int listed = dup(folder);
+    if (listed < 0) return;
+    DIR* listing = fdopendir(listed);
+    if (!listing) {
+        close(listed);
+        return;
+    }
     const ScopeExit closeListing([&] { closedir(listing); });
     while (const dirent* entry = readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        // Earlier versions named them after nothing but the writer.
-        const size_t skip = name.starts_with(prefix) ? prefix.size() : name.starts_with(".new-") ? 5 : 0;
-        if (skip == 0) continue;
-        const std::string_view rest = name.substr(skip);
-        const char* const last = rest.data() + rest.size();
-        pid_t writer = 0;
-        unsigned number = 0;
-        const auto [dash, fault] = std::from_chars(rest.data(), last, writer);
-        if (fault != std::errc() || dash == last || *dash != '-' || writer <= 0) continue;
-        if (const auto [end, bad] = std::from_chars(dash + 1, last, number);
-            bad != std::errc() || end != last)
-            continue;
-        // A process of that number that still runs may be writing it, or may be another that took the number:
-        // either way the file is left.
-        if (writer == getpid() || kill(writer, 0) == 0 || errno != ESRCH) continue;
+        const pid_t writer = TemporaryWriter(entry->d_name, prefix);
+        if (writer <= 0 || MayStillWrite(writer)) continue;
         struct stat status;
-        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
-            unlinkat(dirfd(listing), entry->d_name, 0);
+        if (fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode))
+            unlinkat(folder, entry->d_name, 0);
     }
 }
 
-std::string TemporaryPathBeside(const std::string& target) {
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string target = LinkTarget(path);
+    const std::string folder = ParentPath(target);
+    const int opened = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return;
+    const ScopeExit closeFolder([&] { close(opened); });
+    RemoveStaleIn(opened, TemporaryPrefix(target));
+}
+
+void RemoveStaleTemporariesIn(int folder) {
+    RemoveStaleIn(folder, {});
+}
+
+std::string TemporaryNameFor(std::string_view fileName) {
     static std::atomic<unsigned> serial;
-    const std::string temporary =
-        TemporaryPrefix(target) + std::to_string(getpid()) + "-" + std::to_string(++serial);
+    return TemporaryPrefix(std::string(fileName)) + std::to_string(getpid()) + "-" + std::to_string(++serial);
+}
+
+std::string TemporaryPathBeside(const std::string& target) {
+    const std::string temporary = TemporaryNameFor(target.substr(target.rfind('/') + 1));
     const std::string folder = ParentPath(target);
     return folder.empty() ? temporary : JoinPath(folder, temporary);
 }

@@ -30,6 +30,11 @@ void WriteFileAtomically(const std::string& path, std::string_view content);
 std::string TemporaryPathBeside(const std::string& target);
 /// Removes the temporary files of `path` that processes no longer running left behind.
 void RemoveStaleTemporaries(const std::string& path);
+/// The same for every file of the open folder `folder`.
+void RemoveStaleTemporariesIn(int folder);
+/// A fresh name for a temporary file of the file `fileName` in the same folder, as TemporaryPathBeside
+/// names it.
+std::string TemporaryNameFor(std::string_view fileName);
 /// The file that `path` names once symbolic links are followed; `path` itself when it is no link.
 std::string LinkTarget(const std::string& path);
 

@@ -105,11 +105,9 @@ void CopyWhole(const std::string& source, const std::string& destination, bool r
     if (fstat(from, &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode))
         throw Error(source + " is not a file");
 
-    std::string target = CheckedPath(destination);
-    if (char* resolved = realpath(destination.c_str(), nullptr)) {
-        target = resolved;
-        free(resolved);
-    }
+    // A copy that may replace writes through a link at the destination, even one whose file is not there yet;
+    // one that may not takes the link for what is there.
+    const std::string target = replace ? LinkTarget(CheckedPath(destination)) : CheckedPath(destination);
     mode_t mode = sourceStatus.st_mode & 0777;
     if (struct stat old; stat(target.c_str(), &old) == 0) {
         if (!S_ISREG(old.st_mode)) throw Error(destination + " is not a file");
@@ -305,6 +303,11 @@ std::pair<bool, std::string> FileUtil::RenameDirectory(const std::string& srcDir
 
 std::pair<bool, std::string> FileUtil::RemoveDirectory(const std::string& dirPath, bool recursive) {
     if (!IsDirectory(dirPath)) return {true, ""};
+    // A path that ends in "." or ".." names a folder that no removal can take away from under it: the
+    // system refuses the last step, after the recursive walk has emptied it.
+    const std::string_view path = std::string_view(dirPath).substr(0, dirPath.find_last_not_of('/') + 1);
+    const std::string_view last = path.substr(path.rfind('/') + 1);
+    if (last == "." || last == "..") return Failure(std::error_code(EINVAL, std::generic_category()));
     std::error_code error;
     if (recursive) {
         fs::remove_all(dirPath, error);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "base/dispatcher.h"
 #include "base/files.h"
@@ -80,9 +81,12 @@ public:
         const std::string fileName = parts.back();
         parts.pop_back();
         const Descriptor folder = OpenFolder(parts);
+        // What an unpacking that was killed left there goes, once for each folder.
+        std::string place;
+        for (const std::string& part : parts) place += part + "/";
+        if (cleaned_.insert(place).second) RemoveStaleTemporariesIn(folder.get());
 
-        static std::atomic<unsigned> serial;
-        const std::string partial = fmt::format(".unzip-{}-{}.part", getpid(), ++serial);
+        const std::string partial = TemporaryNameFor(fileName);
         Descriptor file(openat(folder.get(), partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (file.get() < 0) throw SystemError("cannot write " + JoinPath(path_, name));
         bool placed = false;
@@ -159,6 +163,7 @@ private:
 
     std::string path_;
     Descriptor root_;
+    mutable std::set<std::string> cleaned_;  // The folders without temporary files of dead writers.
 };
 
 }  // namespace
@@ -198,10 +203,12 @@ bool Unzip::ZipDirectory(const std::string& inputDirPath, const std::string& par
         outputFileStream.AddFolder(prefix + "/");
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(CheckedPath(inputDirPath))) {
-            // Linked folders are left out, as they may lead back up the tree.
+            // Linked folders are left out, as they may lead back up the tree. Everything else is a file to
+            // add: one that cannot be read whole (a pipe, a device, a link that leads nowhere) reports its
+            // failure and is skipped.
             if (entry.is_directory() && !entry.is_symlink()) {
                 folders.push_back(entry.path().string());
-            } else if (entry.is_regular_file()) {
+            } else if (!entry.is_directory()) {
                 files.push_back(entry.path().string());
             }
         }

@@ -123,8 +123,14 @@ ZipOutputStream::ZipOutputStream(const std::string& path) : path_(path) {
     close(file);
     if (!existed) unlink(path.c_str());
 
+    // The archive replaces its file in one step when it is finished; through a link, the file the link names.
+    // It is written beside it under a name that tells which process wrote it, so that one a kill left
+    // there goes with the next archive written to that file.
+    target_ = LinkTarget(path);
+    RemoveStaleTemporaries(target_);
+    temporary_ = TemporaryPathBeside(target_);
     int error = 0;
-    archive_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    archive_ = zip_open(temporary_.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive_) {
         zip_error_t reason;
         zip_error_init_with_code(&reason, error);
@@ -193,9 +199,17 @@ void ZipOutputStream::Finish() {
         const std::string message = zip_strerror(&closing);
         zip_discard(&closing);
         archive_ = nullptr;
+        unlink(temporary_.c_str());
         throw Error(fmt::format("cannot write the archive {}: {}", path_, message));
     }
     archive_ = nullptr;
+    // The archive keeps the permissions of the file it replaces.
+    if (struct stat old; stat(target_.c_str(), &old) == 0) chmod(temporary_.c_str(), old.st_mode & 07777);
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const Error failure = SystemError("cannot write the archive " + path_);
+        unlink(temporary_.c_str());
+        throw failure;
+    }
 }
 
 }  // namespace corvane

@@ -38,6 +38,8 @@ private:
     void Stamp(int64_t index, std::time_t time) const;
 
     std::string path_;
+    std::string target_;     // The file that the path names, through any link.
+    std::string temporary_;  // Beside it, named after it and this process, where the archive is written.
     std::string password_;
     int level_ = 6;
     zip* archive_ = nullptr;

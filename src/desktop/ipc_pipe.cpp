@@ -59,9 +59,16 @@ bool IPCPipe::IsConnected() const {
 void IPCPipe::SendMessage(const OptionalString& message) {
     if (!message || !IsConnected()) return;
     // A host that has stopped reading must not hold up the game.
-    if (!pipeClient->Send(*message) && IsConnected()) {
-        Log::Warning("IPCPipe: the host takes no more messages; one of " + std::to_string(message->size()) +
-                     " bytes was dropped");
+    const std::string size = std::to_string(message->size());
+    switch (pipeClient->Send(*message)) {
+        case os::MessagePipe::Sending::NotRead:
+            Log::Warning("IPCPipe: the host takes no more messages; one of " + size + " bytes was dropped");
+            break;
+        case os::MessagePipe::Sending::TooLong:
+            Log::Warning("IPCPipe: a message of " + size + " bytes is longer than the pipe carries; dropped");
+            break;
+        case os::MessagePipe::Sending::Sent:
+        case os::MessagePipe::Sending::NotConnected: break;
     }
 }
 

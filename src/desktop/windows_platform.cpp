@@ -1,5 +1,9 @@
 #include "desktop/windows_platform.h"
 
+#include <fmt/core.h>
+
+#include <algorithm>
+
 #include "base/dispatcher.h"
 #include "base/global.h"
 #include "base/json.h"
@@ -15,6 +19,10 @@
 
 namespace corvane {
 namespace {
+
+bool FitsTheGame(int64_t width, int64_t height) {
+    return std::min(width, height) >= 1 && std::max(width, height) <= Screen::kMaxSize;
+}
 
 struct Extra {
     Connection waitingForWindow;
@@ -79,17 +87,22 @@ WindowsPlatform::WindowHandle WindowsPlatform::GetProcessWnd() {
 void WindowsPlatform::InHostInit() {
     State& s = state();
     const WindowHandle host = GetProcessWnd();
-    // A host window that is gone, or was never there, costs the game its place and size only: the host may
-    // still watch it and talk to it.
+    // A host window that is gone, was never there, cannot hold the game's or has a size that the game cannot
+    // take costs the game its place or size only: the host may still watch it and talk to it.
+    const std::string named = "the host's window " + std::to_string(host);
     if (const auto [known, rect] = GetClientRect(host); !known) {
-        Log::Warning("cannot read the size of the host's window " + std::to_string(host) +
-                     ": the game keeps its own size");
+        Log::Warning("cannot read the size of " + named + ": the game keeps its own size");
+    } else if (const WindowHandle game = os::GameWindow();
+               game && game != host && !os::ReparentWindow(game, host)) {
+        Log::Warning("cannot put the game's window into " + named +
+                     ": the game keeps its own place and size");
+    } else if (const int64_t width = int64_t{rect.Right} - rect.Left,
+               height = int64_t{rect.Bottom} - rect.Top;
+               !FitsTheGame(width, height)) {
+        Log::Warning(
+            fmt::format("{}X{} of {} is no size for the game: it keeps its own size", width, height, named));
     } else {
-        const WindowHandle game = os::GameWindow();
-        if (game && game != host && !os::ReparentWindow(game, host)) {
-            throw Error("cannot put the game's window into the host's window " + std::to_string(host));
-        }
-        SetGameSize(rect.Right - rect.Left, rect.Bottom - rect.Top);
+        SetGameSize(static_cast<int32_t>(width), static_cast<int32_t>(height));
     }
 
     const OptionalString parentPID = CommandLineUtil::GetCommandLineArg("-parentPID");
@@ -155,7 +168,7 @@ void WindowsPlatform::OnEnterForeground() {
 }
 
 void WindowsPlatform::SetGameSize(int32_t width, int32_t height) {
-    if (std::min(width, height) < 1 || std::max(width, height) > Screen::kMaxSize) {
+    if (!FitsTheGame(width, height)) {
         throw Error(std::to_string(width) + "X" + std::to_string(height) + " is no size for the game");
     }
     Screen::SetResolution(width, height, Screen::fullScreen());

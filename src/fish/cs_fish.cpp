@@ -308,8 +308,8 @@ void CSFish::update_aim_collider2d() {
     const ScreenMapping project(own ? *fish_camera
                                     : Required(manager().fishing_camera, "the fishing camera"));
     for (size_t k = 0; k < aim_collider_transforms_.size(); ++k) {
-        const Ref<Transform> box = aim_collider_transforms_[k];
-        if (!Alive(box)) continue;
+        // A box destroyed with its model has no position: the update ends, as for a missing path.
+        const Ref<Transform> box = &Required(aim_collider_transforms_[k], "the aim box");
         const Vector3 screen = project(box->position());
         const bool hidden = own && project.Outside(screen);
         if (k >= aim_collider2ds_.size())
@@ -349,8 +349,7 @@ void CSFish::update_normal_collider2d() {
     const size_t first = is2D() ? 3 : 0;
 
     for (size_t k = 0; k < normal_collider_transforms_.size(); ++k) {
-        const Ref<Transform> box = normal_collider_transforms_[k];
-        if (!Alive(box)) continue;
+        const Ref<Transform> box = &Required(normal_collider_transforms_[k], "the normal box");
         const Matrix4x4& matrix = box->localToWorldMatrix();
         bool hidden = own;
         float minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;

@@ -176,6 +176,8 @@ JavaVm::Frame::~Frame() {
 }
 
 JavaVm::Class JavaVm::Frame::FindClass(const std::string& name) {
+    // The virtual machine reads names up to a zero byte: one that holds it names no class of its own.
+    if (name.find('\0') != name.npos) return nullptr;
     auto* env = static_cast<JNIEnv*>(env_);
     const jclass type = env->FindClass(ReplaceAll(name, ".", "/").c_str());
     if (type) return type;
@@ -187,6 +189,7 @@ JavaVm::Class JavaVm::Frame::FindClass(const std::string& name) {
 
 JavaVm::Method JavaVm::Frame::FindStaticMethod(Class type, const std::string& name,
                                                const std::string& descriptor) {
+    if (name.find('\0') != name.npos || descriptor.find('\0') != descriptor.npos) return nullptr;
     auto* env = static_cast<JNIEnv*>(env_);
     const jmethodID method =
         env->GetStaticMethodID(static_cast<jclass>(type), name.c_str(), descriptor.c_str());

@@ -80,14 +80,18 @@ std::optional<std::string> MessagePipe::Receive(const std::stop_token& stop) {
     return std::nullopt;
 }
 
-bool MessagePipe::Send(std::string_view message) {
-    if (!connected_) return false;
+MessagePipe::Sending MessagePipe::Send(std::string_view message) {
+    if (!connected_) return Sending::NotConnected;
     if (send(socket_, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
         static_cast<ssize_t>(message.size())) {
-        return true;
+        return Sending::Sent;
     }
-    if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) Break();
-    return false;
+    if (errno == EMSGSIZE) return Sending::TooLong;
+    if (errno == EPIPE || errno == ECONNRESET || errno == ENOTCONN) {
+        Break();
+        return Sending::NotConnected;
+    }
+    return Sending::NotRead;
 }
 
 void MessagePipe::Break() {

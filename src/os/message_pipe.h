@@ -35,9 +35,10 @@ public:
     /// requested.
     std::optional<std::string> Receive(const std::stop_token& stop);
 
-    /// Sends one message without waiting. False when it cannot go now: no connection, a broken one, a
-    /// server that does not read and has a full queue, or a message that is too long.
-    bool Send(std::string_view message);
+    enum class Sending { Sent, NotConnected, NotRead, TooLong };
+    /// Sends one message without waiting. It cannot go when there is no connection, or a broken one; when
+    /// the server does not read and its queue is full; or when it is longer than the pipe carries.
+    Sending Send(std::string_view message);
 
     const std::string& path() const { return path_; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/shader.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
 namespace corvane {
@@ -93,12 +94,15 @@ void LightBoxShadow::UpdateShaderVP() {
 
 namespace {
 
+// Every renderer on an object that is active in the hierarchy, switched on or not; the engine's own list
+// of renderers holds only those switched on.
 std::vector<Renderer*> CountedRenderers(int layerMask) {
     std::vector<Renderer*> counted;
-    // As the scene's own list of renderers would give them: enabled, on active objects.
-    for (Renderer* renderer : Renderer::all()) {
-        if (renderer->isActiveAndEnabled() && renderer->sceneObject().IsOnLayers(layerMask))
-            counted.push_back(renderer);
+    for (const SceneObject* root : SceneManager::AllRoots()) {
+        if (!root->activeInHierarchy()) continue;
+        for (Renderer* renderer : root->GetComponentsInChildren<Renderer>()) {
+            if (Alive(renderer) && renderer->sceneObject().IsOnLayers(layerMask)) counted.push_back(renderer);
+        }
     }
     return counted;
 }

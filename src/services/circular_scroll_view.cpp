@@ -179,7 +179,17 @@ void UICircularScrollView::Func(SceneObject& cell) {
     const std::string& name = cell.name();
     std::from_chars(name.data(), name.data() + name.size(), index);
     const Fill fill = m_FuncCallBackFunc;
-    fill(&cell, index + 1);
+    // A name that a script gave the cell may hold the largest int; the number after it wraps.
+    fill(&cell, static_cast<int>(int64_t{index} + 1));
+}
+
+int UICircularScrollView::ClickedIndex(std::string_view name, int count, const char* member) {
+    int index = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), index);
+    if (error != std::errc{} || end != name.data() + name.size() || index < 0 || index >= count) {
+        throw Error(fmt::format("{}: \"{}\" names no entry of the list, which has {}", member, name, count));
+    }
+    return index;
 }
 
 void UICircularScrollView::RequireFiniteSpacing() const {

@@ -101,6 +101,9 @@ protected:
     void Place(SceneObject& cell, Vector3 pos, const std::string& name) const;
     /// Calls the fill function for the cell, by its name.
     void Func(SceneObject& cell);
+    /// The 0-based entry that a clicked cell's name (or a part of it) gives: the whole text read as an
+    /// index below `count`. Anything else is an error of `member`.
+    static int ClickedIndex(std::string_view name, int count, const char* member);
     void UpdateCheck();
     void UpdateArrows();
     /// Throws unless the list has been wired.

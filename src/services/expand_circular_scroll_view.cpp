@@ -12,12 +12,6 @@
 namespace corvane {
 namespace {
 
-int ParseIndex(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
 int Lines(int count, int row) {
     return count / row + (count % row != 0);
 }
@@ -289,7 +283,7 @@ void ExpandCircularScrollView::OnClickExpand(int group) {
 void ExpandCircularScrollView::OnClickExpand(SceneObject* header) {
     if (!Alive(header)) return;
     const Ref<SceneObject> held = header;
-    const int group = ParseIndex(header->name());
+    const int group = ClickedIndex(header->name(), groupCount(), "OnClickExpand");
     OnClickExpand(group + 1);
     if (m_FuncOnButtonClickCallBack) {
         const ButtonClick click = m_FuncOnButtonClickCallBack;
@@ -299,11 +293,13 @@ void ExpandCircularScrollView::OnClickExpand(SceneObject* header) {
 
 void ExpandCircularScrollView::OnClickCell(SceneObject* cell) {
     if (!Alive(cell) || !m_FuncOnClickCallBack) return;
-    const std::string& name = cell->name();
-    const size_t dash = name.find('-');
-    const int group = ParseIndex(name),
-              index = dash == std::string::npos ? 0 : ParseIndex(name.substr(dash + 1));
-    SceneObject* header = group >= 0 && group < groupCount() ? m_ExpandInfos[group].button.get() : nullptr;
+    // Cells are named "group-cell".
+    const std::string_view name = cell->name();
+    const size_t dash = std::min(name.find('-'), name.size());
+    const int group = ClickedIndex(name.substr(0, dash), groupCount(), "OnClickCell");
+    const int cells = static_cast<int>(m_ExpandInfos[group].cellInfos.size());
+    const int index = ClickedIndex(dash < name.size() ? name.substr(dash + 1) : "", cells, "OnClickCell");
+    SceneObject* header = m_ExpandInfos[group].button.get();
     const GroupFill click = m_FuncOnClickCallBack;
     click(header, cell, group + 1, index + 1);
 }

@@ -58,13 +58,12 @@ void ExpandTipsCircularScrollView::OnClickCell(SceneObject* clicked) {
     RequireRow();
     RequireFiniteSpacing();
     const Ref<SceneObject> cell = clicked;
+    const int index = ClickedIndex(cell->name(), static_cast<int>(m_CellInfos.size()), "OnClickCell");
     const unsigned generation = ++generation_;
     const Ref<ExpandTipsCircularScrollView> held = this;
     if (lastClickCellName.empty() || lastClickCellName == cell->name() || !m_IsExpand)
         m_IsExpand = !m_IsExpand;
     lastClickCellName = cell->name();
-    int index = 0;
-    std::from_chars(cell->name().data(), cell->name().data() + cell->name().size(), index);
     const int row = m_Row;
     const int tipsLine = index / row + 1;
     const float T = m_TipsSpacing, S = m_Spacing, W = m_CellObjectWidth, H = m_CellObjectHeight;

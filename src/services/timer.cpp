@@ -16,8 +16,9 @@ SceneObject& GlobalTimerObject() {
     return *object;
 }
 
+// A time that is not a number stays one, and its event never comes due: `ExecuteTime <= now` never holds.
 float AtLeastATick(float seconds) {
-    return std::max(0.0001f, seconds);
+    return std::max(seconds, 0.0001f);
 }
 
 }  // namespace

@@ -63,8 +63,8 @@ TEST(CorvaneProgramTest, TheFirstSignalEndsTheGame) {
             {BuiltFile("corvane"), "--headless", "--package", package.path(), "--data", package / "data"});
         ASSERT_EQ(game.NextLine(), "ready");
         kill(game.pid(), test.signal);
-        EXPECT_EQ(game.Wait(), test.exitCode);
-        EXPECT_EQ(game.pid(), -1) << "the game still runs";
+        EXPECT_EQ(game.Wait(std::chrono::seconds(5)), test.exitCode);
+        EXPECT_EQ(game.pid(), -1) << "the game still runs 5 s after the signal";
     }
 }
 
@@ -120,6 +120,28 @@ print(Android.CallStaticMethod("com.quelt.probe.Flood", "forever", "()I")))");
         EXPECT_THAT(game.output, HasSubstr("true\t2\n"));
         EXPECT_THAT(game.output, testing::Not(HasSubstr("Sanitizer"))) << game.output;
     }
+}
+
+// Java threads that call the game as fast as they can are held to the pace of its frames: each frame takes
+// a few thousand of their calls at most, and the frames go on.
+TEST(CorvaneProgramTest, JavaThreadsThatCallWithoutPauseLeaveTheFramesGoing) {
+    const TemporaryFolder package;
+    package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
+local calls, before, most = 0, 0, 0
+function onJava() calls = calls + 1 end
+print(Host.AndroidUtil.CallStaticMethod("com.quelt.probe.Flood", "storm", "()I"))
+Host.Timer.RepeatDo(0, 0, -1, function()
+    most, before = math.max(most, calls - before), calls
+    if calls < 100000 then return end
+    print(most <= 4096 + 16 and "each frame took a few" or "a frame took " .. most)
+    Host.Application.Quit(6)
+end))");
+    const CommandResult game = Shell(
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 timeout 120 " + BuiltFile("corvane") +
+        " --headless --package " + package.path() + " --data " + (package / "data") + " --java " +
+        BuiltFile("corvane.jar") + ":" + BuiltFile("corvane-tests.jar") + " 2>&1");
+    EXPECT_EQ(game.exitCode, 6) << game.output;
+    EXPECT_THAT(game.output, HasSubstr("true\t3\neach frame took a few\n"));
 }
 
 // Past the file-size limit, which stands for a full disk, every writer reports its failure and the game

@@ -101,6 +101,14 @@ TEST_F(FileWritingTest, FoldersAreMadeListedMovedAndRemoved) {
         eq(FileUtil.RemoveDirectory(data .. "/moved", false), false)
         eq({FileUtil.RemoveDirectory(data .. "/moved")}, {true, ""})
         eq(FileUtil.IsDirectoryPathExist(data .. "/moved"), false)
+
+        -- A folder named through "." or ".." is refused before anything in it goes.
+        FileUtil.WriteStringToExternalFile("game/updates/u", "1")
+        FileUtil.WriteStringToExternalFile("game/saves/slot1", "2")
+        for _, path in ipairs({"/game/updates/..", "/game/updates/../", "/game/saves/../.", "/game/."}) do
+            eq({FileUtil.RemoveDirectory(data .. path, true)}, {false, "Invalid argument"})
+        end
+        eq(FileUtil.GetByteArrayFromFilePath(data .. "/game/saves/slot1"), "2")
     )");
     EXPECT_THAT(TakeLog(), IsEmpty());
     Run(R"(FileUtil.ListFilesFromExternal(""))");
@@ -135,6 +143,18 @@ TEST_F(FileWritingTest, FilesAreCopiedMovedAndRemoved) {
         eq({FileUtil.RemoveFile(copy)}, {true, ""})
         eq(FileUtil.RemoveFile(data .. "/no/such/file"), false)
     )");
+
+    // A link at the destination stays, also one whose file is not there yet; a copy that must not replace
+    // takes the link for a file that is there.
+    Run(R"(FileUtil.CreateDirectory(data .. "/store"))");
+    ASSERT_EQ(symlink("store/cfg.txt", (data / "cfg.txt").c_str()), 0);
+    Run(R"(
+        eq(FileUtil.CopyFile(data .. "/renamed", data .. "/cfg.txt", false), false)
+        eq({FileUtil.CopyFile(data .. "/renamed", data .. "/cfg.txt", true)}, {true, ""})
+        eq(FileUtil.GetByteArrayFromFilePath(data .. "/store/cfg.txt"), "newer"))");
+    struct stat status;
+    ASSERT_EQ(lstat((data / "cfg.txt").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
 TEST_F(FileWritingTest, ACopyThatFailsPartWayLeavesTheDestinationAsItWas) {

@@ -255,6 +255,46 @@ TEST_F(UnzipTest, AFailedEntryLeavesTheOldFile) {
     EXPECT_EQ(Shell("ls -A " + (data / "out")).output, "kept.txt\n");
 }
 
+// Through a link, an archive replaces the file that the link names. What an unpacking that was killed left
+// beside its files goes with the next unpacking there; files being written by a live process stay.
+TEST_F(UnzipTest, ArchivesWriteThroughLinksAndUnpackingsClearWhatDeadOnesLeft) {
+    WriteData("res/a.txt", "alpha");
+    WriteData("kept/target.zip", "an old file");
+    Sh("ln -s kept/target.zip link.zip");
+    Run(R"(eq(Unzip.Zip({data .. "/res"}, data .. "/link.zip"), true))");
+    EXPECT_EQ(Shell("test -L " + (data / "link.zip")).exitCode, 0) << "the link was replaced";
+    Sh(R"(python3 -c 'import zipfile; assert zipfile.ZipFile("kept/target.zip").namelist() == ["res/", "res/a.txt"]')");
+
+    // A pipe in a packed folder is no file to read: it reports its failure and the folder goes on. What a
+    // packing that was killed left beside the archive goes.
+    Sh("mkfifo res/pipe");
+    WriteData(".piped.zip.new-4194304-2.AbC123", "left over");
+    WriteData(".piped.zip.new-4194304-3", "left over");
+    Run(R"(eq(Unzip.Zip({data .. "/res"}, data .. "/piped.zip", nil, note), true))");
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("[Zip.ZipFile]")));
+    Run(R"(
+        -- The folder lists its files in the file system's order.
+        local first, second = events[1], events[2]
+        if first:match("^zip_file_succ") then first, second = second, first end
+        eq({#events, first:match("^zip_file_error"), second, events[4]},
+           {4, "zip_file_error", "zip_file_succ res/a.txt", "succ "})
+        eq(Unzip.GetZipEntryCount(data .. "/piped.zip"), 2))");
+    Sh("rm res/pipe");
+    EXPECT_EQ(Shell("ls -A " + data.path() + " | grep piped").output, "piped.zip\n");
+
+    // A process number that no process has: the largest, which the system never hands out.
+    const std::string dead = "4194304";
+    for (const std::string& name :
+         std::vector<std::string>{".a.txt.new-" + dead + "-1", ".unzip-" + dead + "-7.part", ".x.new-1-1"}) {
+        WriteData("out/res/" + name, "left over");
+    }
+    WriteData("out/res/.b.txt.new-" + std::to_string(getpid()) + "-3", "being written");
+    WriteData("out/res/.c.new-" + dead + "-x", "no temporary name");
+    Run(R"(eq(Unzip.UnzipFile(data .. "/kept/target.zip", data .. "/out"), true))");
+    EXPECT_EQ(Shell("ls -A " + (data / "out/res")).output,
+              ".b.txt.new-" + std::to_string(getpid()) + "-3\n.c.new-" + dead + "-x\n.x.new-1-1\na.txt\n");
+}
+
 TEST_F(UnzipTest, RefusesBadArgumentsAndBadArchives) {
     WriteData("not.zip", "just text");
     Run(R"(

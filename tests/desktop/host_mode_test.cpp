@@ -156,6 +156,10 @@ TEST_F(HostModeTest, SurvivesWhatTheLauncherGetsWrong) {
                 Contains(R"([warning] error message in IPCPipe:{"eventData":"x"})"));
     EXPECT_EQ(Eval<std::string>("Host.Screen.width .. 'x' .. Host.Screen.height"), "640x480");
 
+    Run(R"(Host.WindowsPlatform.SendMessageToCocos("huge", ("x"):rep(8 * 1024 * 1024)))");
+    EXPECT_THAT(TakeLog(), ElementsAre(AllOf(StartsWith("[warning] IPCPipe: a message of "),
+                                             HasSubstr(" bytes is longer than the pipe carries; dropped"))));
+
     launcher->Send("deaf");
     Await("deaf");
     Run(R"(for i = 1, 2000 do Host.WindowsPlatform.SendMessageToCocos("flood", ("x"):rep(4000)) end)");
@@ -292,34 +296,57 @@ TEST_F(HostModeStartTest, TheParentProcessIdIsReadAsADecimalNumber) {
     XCloseDisplay(display);
 }
 
-TEST_F(HostModeStartTest, AHostWindowThatNamesNoWindowLeavesTheSizeButNotTheHost) {
+// A host window that is not there, cannot hold the game's window or has a size that the game cannot take
+// costs the game its place or size, after a warning: the game still connects and ends with the host.
+TEST_F(HostModeStartTest, AHostWindowThatCannotTakeTheGameLeavesTheSizeButNotTheHost) {
     XServer::Start();
     const TemporaryFolder runtime;
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    ChildProcess launcher({BuiltFile("corvane_test_launcher"), "640", "480"});
-    ASSERT_TRUE(launcher.LineAfter("window "));
-    ASSERT_TRUE(launcher.LineAfter("pipe "));
-    options.launcherArguments = {"corvane",
-                                 "-k",
-                                 "4242",
-                                 "-launchParam",
-                                 EncodeBase64(R"({"launchFrom":"Host"})"),
-                                 "-parentPID",
-                                 std::to_string(launcher.pid())};
-    StartGame();
-    EXPECT_THAT(TakeLog(), ElementsAre("[warning] cannot read the size of the host's window 4242: the game "
-                                       "keeps its own size"));
-    EXPECT_EQ(Eval<int>("Host.Screen.width"), options.width);
+    Display* display = XOpenDisplay(nullptr);
+    const Window root = DefaultRootWindow(display);
+    const auto id = [](XID handle) { return std::to_string(handle); };
+    const std::string pixmap = id(XCreatePixmap(display, root, 64, 64, DefaultDepth(display, 0)));
+    XSetWindowAttributes attributes{};
+    const std::string inputOnly =
+        id(XCreateWindow(display, root, 0, 0, 300, 200, 0, 0, InputOnly, CopyFromParent, 0, &attributes));
+    const std::string wide = id(XCreateSimpleWindow(display, root, 0, 0, 16385, 200, 0, 0, 0));
+    XSync(display, False);
+    const std::pair<std::string, std::string> cases[] = {
+        {"4242", "cannot read the size of the host's window 4242: the game keeps its own size"},
+        {pixmap, "cannot put the game's window into the host's window " + pixmap +
+                     ": the game keeps its own place and size"},
+        {inputOnly, "cannot put the game's window into the host's window " + inputOnly +
+                        ": the game keeps its own place and size"},
+        {wide, "16385X200 of the host's window " + wide + " is no size for the game: it keeps its own size"},
+    };
+    for (const auto& [window, warning] : cases) {
+        SCOPED_TRACE(window);
+        ChildProcess launcher({BuiltFile("corvane_test_launcher"), "640", "480"});
+        ASSERT_TRUE(launcher.LineAfter("window "));
+        ASSERT_TRUE(launcher.LineAfter("pipe "));
+        options.headless = false;
+        options.launcherArguments = {"corvane",
+                                     "-k",
+                                     window,
+                                     "-launchParam",
+                                     EncodeBase64(R"({"launchFrom":"Host"})"),
+                                     "-parentPID",
+                                     std::to_string(launcher.pid())};
+        StartGame();
+        EXPECT_THAT(TakeLog(), Contains("[warning] " + warning));
+        EXPECT_EQ(Eval<int>("Host.Screen.width"), options.width);
 
-    EXPECT_EQ(launcher.LineAfter("got ", [this] { Frames(); }),
-              R"({"eventName":"PipeConnect","eventData":""})");
-    launcher.Kill();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!Application::exitCode() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Frames();
+        EXPECT_EQ(launcher.LineAfter("got ", [this] { Frames(); }),
+                  R"({"eventName":"PipeConnect","eventData":""})");
+        launcher.Kill();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Application::exitCode() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frames();
+        }
+        EXPECT_EQ(Application::exitCode(), 0) << "the watch of the host ends the game";
     }
-    EXPECT_EQ(Application::exitCode(), 0) << "the watch of the host ends the game";
+    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -210,6 +210,27 @@ TEST_F(CSFishTest, AFishWithoutAPathFailsItsUpdateAndTheOthersGoOn) {
         fails("path", function() fishes[3]:update() end))");
 }
 
+// Boxes destroyed with their model have no place to project: the update fails there, as without a path, and
+// a new model mends it.
+TEST_F(CSFishTest, AFishWhoseBoxesAreGoneFailsItsUpdate) {
+    Run(R"(
+        lines, record = recorder()
+        fish, parts = make_fish(Type.TANGENT)
+        fish.EndUpdate = function() record("end") end
+        H.EngineObject.DestroyImmediate(parts.model))");
+    Frames(1);
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("the aim box is missing or has been destroyed")));
+    Run(R"(
+        eq(lines, {})
+        fails("the aim box", function() fish:update_aim_collider2d() end)
+        fails("the normal box", function() fish:update_normal_collider2d() end)
+        local model = child("model", parts.root)
+        child("normal_box", model):AddComponent(H.MeshCollider)
+        fish.swim_fish = model
+        fish:update()
+        eq(lines, {"end"}))");
+}
+
 TEST_F(CSFishTest, WithoutItsOwnCameraAFishMapsTheCanvas) {
     Run(R"(
         fish, parts = make_fish(Type.NONE)

@@ -67,11 +67,14 @@ TEST_F(MessagePipeTest, KeepsTheMessagesWholeBothWays) {
     EXPECT_EQ(pipe->Receive(stop.get_token()), "one");
     EXPECT_EQ(pipe->Receive(stop.get_token()), big) << "the empty message carries nothing";
 
-    EXPECT_TRUE(pipe->Send("first"));
-    EXPECT_TRUE(pipe->Send(big));
+    EXPECT_EQ(pipe->Send("first"), MessagePipe::Sending::Sent);
+    EXPECT_EQ(pipe->Send(big), MessagePipe::Sending::Sent);
     char buffer[10000];
     EXPECT_EQ(recv(server, buffer, sizeof buffer, 0), 5);
     EXPECT_EQ(recv(server, buffer, sizeof buffer, 0), 9000);
+    // Longer than the pipe carries in one message: refused as such, and the pipe stays.
+    EXPECT_EQ(pipe->Send(std::string(8 << 20, 'h')), MessagePipe::Sending::TooLong);
+    EXPECT_TRUE(pipe->connected());
 }
 
 TEST_F(MessagePipeTest, EndsWhenTheServerClosesAndThenSendsNothing) {
@@ -81,15 +84,16 @@ TEST_F(MessagePipeTest, EndsWhenTheServerClosesAndThenSendsNothing) {
     EXPECT_EQ(pipe->Receive(stop.get_token()), "last");
     EXPECT_EQ(pipe->Receive(stop.get_token()), std::nullopt);
     EXPECT_FALSE(pipe->connected());
-    EXPECT_FALSE(pipe->Send("after"));
+    EXPECT_EQ(pipe->Send("after"), MessagePipe::Sending::NotConnected);
 }
 
 TEST_F(MessagePipeTest, ASendToAServerThatDoesNotReadNeitherWaitsNorFails) {
     const auto pipe = Connected("deaf");
     const std::string message(4000, 'x');
     int sent = 0;
-    while (sent < 100000 && pipe->Send(message)) ++sent;
+    while (sent < 100000 && pipe->Send(message) == MessagePipe::Sending::Sent) ++sent;
     EXPECT_LT(sent, 100000);
+    EXPECT_EQ(pipe->Send(message), MessagePipe::Sending::NotRead);
     EXPECT_TRUE(pipe->connected()) << "a full queue is no broken pipe";
 }
 
@@ -99,7 +103,7 @@ TEST_F(MessagePipeTest, WaitsForTheServerUntilTheTimeOrAStop) {
     stop.request_stop();
     EXPECT_EQ(pipe.Connect(10s, stop.get_token()), MessagePipe::Connection::Stopped);
     EXPECT_FALSE(pipe.connected());
-    EXPECT_FALSE(pipe.Send("x"));
+    EXPECT_EQ(pipe.Send("x"), MessagePipe::Sending::NotConnected);
 }
 
 TEST_F(MessagePipeTest, RefusesAServerOfAnotherUser) {

@@ -53,6 +53,10 @@ TEST_F(JavaBridgeTest, RefusesWhatDoesNotFitWithoutCallingJava) {
         {R"(Android.CallStaticMethod("com.quelt.probe.Broken", "value", "()I"))", ""},
         {R"(Android.CallStaticMethod("com.quelt.probe.Missing", "value", "()I"))", "ErrorClassNotFound"},
         {R"(call("missing", "()V"))", "ErrorMethodNotFound"},
+        // A zero byte ends no name early.
+        {R"(Android.CallStaticMethod("com.quelt.probe.Probe\0x", "idle", "()V"))", "ErrorClassNotFound"},
+        {R"(call("idle\0x", "()V"))", "ErrorMethodNotFound"},
+        {R"(call("idle", "()V\0x"))", "ErrorMethodNotFound"},
         {R"(call("takesObject", "(Ljava/lang/Object;)V", "x"))", "ErrorInvalidSignature"},
         {R"(call("takesArray", "([I)V", "x"))", "ErrorTypeNotSupport"},
         {R"(call("precise", "()D"))", "ErrorInvalidSignature"},
@@ -70,6 +74,7 @@ TEST_F(JavaBridgeTest, RefusesWhatDoesNotFitWithoutCallingJava) {
     Run(R"(
         eq(Android.IsExitStaticMethod("com.quelt.probe.Probe", "idle", "()V"), true)
         eq(Android.IsExitStaticMethod("com.quelt.probe.Probe", "idle", "()I"), false)
+        eq(Android.IsExitStaticMethod("com.quelt.probe.Probe\0x", "idle", "()V"), false)
         eq(Host.GameUtil.GetVersionCode(), 25030601)
         eq(Host.GameUtil.GetChannelName(), "test2")
         eq(Host.GameUtil.IsInstalledApp("sh"), true)

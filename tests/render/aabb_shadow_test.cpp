@@ -88,13 +88,38 @@ TEST_F(AabbShadowTest, ABoxBeyondTheFloatsLeavesTheLightCameraAsItWas) {
         near(cam.aspect, 0.25, 1e-4))");
 }
 
+// Counted are the renderers of active objects, switched on or not, on the chosen layers.
+TEST_F(AabbShadowTest, TheBoxHoldsEveryRendererOfAnActiveObject) {
+    Run(R"(
+        box("on", Host.Vector3(-1, -1, -1), Host.Vector3(1, 1, 1))
+        box("switched off", Host.Vector3(0, 0, 5), Host.Vector3(1, 1, 6)).enabled = false
+        hidden = box("hidden", Host.Vector3(-200, 0, 0), Host.Vector3(-199, 1, 1)).sceneObject
+        hidden:SetActive(false)
+        box("other layer", Host.Vector3(0, 100, 0), Host.Vector3(1, 101, 1), 5)
+        lightObject:SetActive(false)
+        shadow = lightObject:AddComponent(Host.AABBShadow)
+        shadow.layerMask = 1
+        lightObject:SetActive(true)
+        near(shadow.bounds.min, Host.Vector3(-1, -1, -1))
+        near(shadow.bounds.max, Host.Vector3(1, 1, 6)))");
+    Frames(1);
+    Run(R"(
+        near(shadow.bounds.min, Host.Vector3(-1, -1, -1))
+        near(shadow.bounds.max, Host.Vector3(1, 1, 6))
+        Host.SceneObject.Find("on").transform.parent = hidden.transform)");
+    Frames(1);
+    // The box also keeps the centre of the frame before.
+    Run(R"(
+        near(shadow.bounds.min, Host.Vector3(0, 0, 2.5))
+        near(shadow.bounds.max, Host.Vector3(1, 1, 6)))");
+}
+
 TEST_F(AabbShadowTest, TheLightCameraStandsBeforeTheBoxAndFramesIt) {
     Run(R"(
         lightObject.transform.eulerAngles = Host.Vector3(90, 0, 0)
         local r = box("box", Host.Vector3(-3, -4, -12), Host.Vector3(3, 4, 12))
         box("elsewhere", Host.Vector3(100, 0, 0), Host.Vector3(101, 1, 1), 5)
         box("hidden", Host.Vector3(-200, 0, 0), Host.Vector3(-199, 1, 1)).sceneObject:SetActive(false)
-        box("switched off", Host.Vector3(0, 0, 300), Host.Vector3(1, 1, 301)).enabled = false
         -- Fields come before the start, as from scene data.
         lightObject:SetActive(false)
         shadow = lightObject:AddComponent(Host.AABBShadow)

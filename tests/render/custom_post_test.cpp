@@ -1,5 +1,8 @@
+#include "engine/graphics/camera.h"
 #include "engine/graphics/gpu_device.h"
+#include "engine/graphics/render_pipeline.h"
 #include "engine/graphics/shader.h"
+#include "engine/scene/scene_object.h"
 #include "render/render_scene.h"
 
 namespace corvane {
@@ -91,27 +94,85 @@ TEST_F(CustomPostTest, AcrossASharpEdgeTheBlurFallsSteadily) {
 }
 
 TEST_F(CustomPostTest, ABlurCameraOnPartOfTheScreenBlursItsOwnPart) {
-    // A blur too narrow to see gives back the camera's part of the screen at half size.
+    // Two cameras share the screen. The blur camera draws a white and a red quad over black in its part;
+    // "other", drawn first, a green quad over grey beside it, or all around it when the blur camera has a
+    // quarter. A blur too narrow to spread takes one bilinear tap between four pixels, so the half-size
+    // image holds the mean of each 2 x 2 block of the camera's part, and of nothing else. The screen
+    // stays as it was without the blur.
     Run(R"(
         camera.sceneObject.name = "BlurCamera"
+        camera.cullingMask = 1
         quad("white", Host.Color(1, 1, 1, 1), Host.Vector3(0, 0, 0))
-        override(blur.BlurScale, 0.01))");
-    const std::pair<const char*, const char*> rects[] = {{"half", "0.5, 0, 0.5, 1"},
-                                                         {"quarter", "0.25, 0.5, 0.5, 0.5"}};
-    for (const auto& [name, rect] : rects) {
-        SCOPED_TRACE(rect);
-        Run(std::string("camera.rect = Host.Rect(") + rect + ")");
+        quad("red", Host.Color(1, 0, 0, 1), Host.Vector3(1.5, 1, 0.5))
+        local eye = Host.SceneObject("other")
+        eye.transform.position = Host.Vector3(0, 0, -5)
+        other = eye:AddComponent(Host.Camera)
+        other.depth = -1
+        other.cullingMask = 2
+        other.clearFlags = Host.CameraClearFlags.SolidColor
+        other.backgroundColor = Host.Color(0.3, 0.5, 0.7, 1)
+        quad("green", Host.Color(0, 1, 0, 1), Host.Vector3(-0.5, 0.5, 0), nil, 1))");
+    const Camera& camera = *SceneObject::Find("BlurCamera")->GetComponent<Camera>();
+    const auto screen = [] { return RenderPipeline::ReadPixels(nullptr, {0, 0, 1280, 720}); };
+    // The rects of the blur camera and of "other".
+    const std::tuple<const char*, const char*, const char*> rects[] = {
+        {"half", "0.5, 0, 0.5, 1", "0, 0, 0.5, 1"}, {"quarter", "0.25, 0.5, 0.5, 0.5", "0, 0, 1, 1"}};
+    for (const auto& [name, rect, otherRect] : rects) {
+        SCOPED_TRACE(name);
+        Run(std::string("camera.rect = Host.Rect(") + rect + "); other.rect = Host.Rect(" + otherRect +
+            "); override(blur.BlurScale, 0)");
         Frames(1);
-        SaveShot(std::string("blur-rect-") + name, BlurTex());
-        Run(R"(
-            local r = camera.pixelRect
-            local blurred = Host.Shader.GetGlobalTexture("_BlurTex")
-            eq({blurred.width, blurred.height}, {r.width / 2, r.height / 2})
-            for _, at in ipairs({{0.5, 0.5}, {0.3, 0.5}, {0.75, 0.5}, {0.5, 0.3}, {0.05, 0.95}}) do
-                local seen = pixel(r.x + r.width * at[1], r.y + r.height * at[2])
-                local half = pixel(blurred.width * at[1], blurred.height * at[2], blurred)
-                near(rgb(half), rgb(seen), 0.02)
-            end)");
+        const std::vector<Color> plain = screen();
+        Run("override(blur.BlurScale, 0.01)");
+        Frames(1);
+        const std::vector<Color> seen = screen();
+        RenderTexture* blurred = BlurTex();
+        ASSERT_TRUE(blurred);
+        SaveShot(std::string("blur-rect-") + name, blurred);
+        const Rect area = camera.pixelRect();
+        const int width = int(area.width) / 2, height = int(area.height) / 2;
+        ASSERT_EQ(std::pair(blurred->width(), blurred->height()), std::pair(width, height));
+        const std::vector<Color> half =
+            RenderPipeline::ReadPixels(blurred, {0, 0, float(width), float(height)});
+        // The mean of each 2 x 2 block of the camera's part. The blur's target is a packed float that
+        // keeps 6 bits of mantissa (5 for blue) and rounds down, and its passes sample a hair off their
+        // texel centres, so within two blocks of an edge a texel may read up to two of its steps low.
+        const auto block = [&](int x, int y) {
+            x = std::clamp(x, 0, width - 1);
+            y = std::clamp(y, 0, height - 1);
+            Vector4 sum(0);
+            for (int dy : {0, 1}) {
+                for (int dx : {0, 1}) {
+                    sum += seen[size_t(area.y + 2 * y + dy) * 1280 + size_t(area.x + 2 * x + dx)].ToVector();
+                }
+            }
+            return sum * 0.25f;
+        };
+        int flat = 0, differing = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Vector4 mean = block(x, y);
+                bool even = true;
+                for (int dy = -2; dy <= 2; ++dy) {
+                    for (int dx = -2; dx <= 2; ++dx) even = even && block(x + dx, y + dy) == mean;
+                }
+                flat += even;
+                const Vector4 d = glm::abs(half[size_t(y) * width + x].ToVector() - mean);
+                if (std::max({d.r, d.g, d.b}) > (even ? 1.0f / 255 : 0.035f) && differing++ < 3) {
+                    ADD_FAILURE() << "the half-size image at " << x << ", " << y << " differs by "
+                                  << std::max({d.r, d.g, d.b}) << " from the block at " << area.x + 2 * x
+                                  << ", " << area.y + 2 * y;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << "of " << width * height << " blocks";
+        EXPECT_GT(flat, width * height * 9 / 10) << "most blocks are held to 1/255";
+        int pixels = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            const Vector4 d = glm::abs(plain[i].ToVector() - seen[i].ToVector());
+            pixels += std::max({d.r, d.g, d.b}) > 1.0f / 255;
+        }
+        EXPECT_EQ(pixels, 0) << "pixels of the screen that the blur changed";
     }
 }
 

@@ -69,9 +69,87 @@ TEST_F(ImageEffectsTest, TheMobileBloomTextureFollowsItsPassCount) {
     EXPECT_LT(Pixel(100, 100).r + Pixel(100, 100).g + Pixel(100, 100).b, 0.01);
 }
 
+TEST_F(ImageEffectsTest, OnACameraOnPartOfTheScreenAnEffectKeepsToThatPart) {
+    // Two cameras share the screen. "eye" draws the bright quad and a red one over black in its part;
+    // "other", drawn first, a green quad over grey beside it, or all around it when "eye" has a quarter.
+    // Each case but the last sets its effects on "eye" so that they add nothing, so the screen must be the
+    // same with them as without them: the picture of "eye" where it was, and the rest as "other" drew
+    // it. In the last the bloom glows, in the part of "eye" alone.
+    Run(R"(
+        camera.cullingMask = 1
+        quad("red", Host.Color(1, 0, 0, 1), Host.Vector3(1.5, 1, 0.5))
+        local eye = Host.SceneObject("other")
+        eye.transform.position = Host.Vector3(0, 0, -5)
+        other = eye:AddComponent(Host.Camera)
+        other.depth = -1
+        other.cullingMask = 2
+        other.clearFlags = Host.CameraClearFlags.SolidColor
+        other.backgroundColor = Host.Color(0.3, 0.5, 0.7, 1)
+        quad("green", Host.Color(0, 1, 0, 1), Host.Vector3(-0.5, 0.5, 0)).sceneObject.layer = 1)");
+    SceneObject& eye = *SceneObject::Find("eye");
+    Camera& camera = *eye.GetComponent<Camera>();
+    auto& mobile = eye.AddComponent<MobileBloom>();
+    mobile.material = Material::WithShader(Shader::Find("Hidden/MobileBloom"));
+    auto& unlit = eye.AddComponent<UnlitMobileBloom>();
+    unlit.threshold = 1;  // It keeps what is brighter than 1.2.
+    struct Case {
+        const char* name;
+        bool mobile, unlit;
+        float unlitIntensity;  ///< 0 makes it a plain copy.
+        float mobileThreshold = 2;
+    };
+    const Case cases[] = {
+        {"mobile", true, false, 0.75f},
+        {"unlit", false, true, 0.75f},
+        {"unlit-copy", false, true, 0},
+        {"both", true, true, 0.75f},
+        {"mobile-glowing", true, false, 0.75f, 0.2f},
+    };
+    // The rects of "eye" and "other".
+    const std::tuple<const char*, const char*, const char*> rects[] = {
+        {"half", "0.5, 0, 0.5, 1", "0, 0, 0.5, 1"}, {"quarter", "0.25, 0.5, 0.5, 0.5", "0, 0, 1, 1"}};
+    const auto screen = [] { return RenderPipeline::ReadPixels(nullptr, {0, 0, 1280, 720}); };
+    for (const auto& [rectName, rect, otherRect] : rects) {
+        Run(std::string("camera.rect = Host.Rect(") + rect + "); other.rect = Host.Rect(" + otherRect + ")");
+        const Rect area = camera.pixelRect();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(rectName) + " " + c.name);
+            mobile.SetEnabled(false);
+            unlit.SetEnabled(false);
+            Frames(1);
+            const std::vector<Color> plain = screen();
+            mobile.SetEnabled(c.mobile);
+            unlit.SetEnabled(c.unlit);
+            unlit.intensity = c.unlitIntensity;
+            mobile.BloomThreshold = c.mobileThreshold;
+            Frames(1);
+            const std::vector<Color> effected = screen();
+            SaveShot(std::string("image-effect-rect-") + rectName + "-" + c.name);
+            int inside = 0, outside = 0;
+            for (size_t i = 0; i < plain.size(); ++i) {
+                const Vector4 d = glm::abs(plain[i].ToVector() - effected[i].ToVector());
+                if (std::max({d.r, d.g, d.b}) <= 1.0f / 255) continue;
+                const float x = float(i % 1280), y = float(i / 1280);
+                const bool in =
+                    x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                ++(in ? inside : outside);
+            }
+            if (c.mobileThreshold < 1) {
+                EXPECT_GT(inside, 1000) << "no glow";
+            } else {
+                EXPECT_EQ(inside, 0) << "pixels of the camera's part changed";
+            }
+            EXPECT_EQ(outside, 0) << "pixels outside the camera's part changed";
+            // The pictures are there: the quad in the middle of the camera's part, grey in the corner.
+            EXPECT_NEAR(Pixel(int(area.x + area.width / 2), int(area.y + area.height / 2)).g, 1, 0.01);
+            EXPECT_NEAR(Pixel(5, 5).b, 0.7, 0.01);
+        }
+    }
+}
+
 TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
     // Grey everywhere; each effect is drawn over it with its second input unset, and with its own colour
-    // grey too where it has one.
+    // grey too where it has one. Every strength is up, so that an unset input read as white would show.
     const Color grey{0.3f, 0.5f, 0.7f, 1};
     Run(R"(
         camera.backgroundColor = Host.Color(0.3, 0.5, 0.7, 1)
@@ -84,26 +162,33 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
         int pass;
         const char* keyword;
         bool imageEffect;  ///< Blitted over the whole image rather than drawn on the quad.
+        /// Which of "_SourceTexture" and "_BloomTex" holds the image for an effect that reads it there
+        /// rather than as "_MainTex"; the other is left unset.
+        const char* image = nullptr;
     };
     const Case cases[] = {
         {"Hidden/MobileBloom", 2, nullptr, true},
         {"Talsin/ImageEffect/Unlit/MobileBloom", 3, nullptr, true},
-        {"Hidden/CustomBloom", 3, nullptr, true},
-        {"Hidden/CustomBloom", 4, "_OPENLUT_ON", true},
+        {"Hidden/CustomBloom", 3, nullptr, true, "_SourceTexture"},
+        // The composite lays the bloom ("_SourceTexture") over the scene ("_BloomTex").
+        {"Hidden/CustomBloom", 4, nullptr, true, "_BloomTex"},
+        {"Hidden/CustomBloom", 4, "_OPENLUT_ON", true, "_BloomTex"},
         {"Custom/MirrorSurface", 0, nullptr, false},
         {"Custom/MirrorSurface", 0, "_MIRROR_BLUR", false},
         {"Custom/GrabDistort", 0, nullptr, false},
         {"Custom/ShadowReceiver", 0, "_GLOBALRECEIVESHADOW_ON", false},
         {"Custom/FishShadowReceiver", 0, "_GLOBALRECEIVESHADOW_ON", false},
         {"Mobile/FastShadowReceiver", 0, nullptr, false},
+        {"Custom/GrayRamp", 0, "_OPENFLASH_ON", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.shader) + " pass " + std::to_string(c.pass));
+        SCOPED_TRACE(std::string(c.shader) + " pass " + std::to_string(c.pass) + " " +
+                     (c.keyword ? c.keyword : ""));
         Shader* shader = Shader::Find(c.shader);
         ASSERT_TRUE(shader);
         const Ref<Material> material = Material::WithShader(shader);
         material->SetColor("_Color", grey);
-        material->SetFloat("_Intensity", 0);
+        material->SetFloat("_Intensity", 1);
         material->SetColor("_BloomColor", kWhite);
         material->SetFloat("_BloomAmount", 1);
         material->SetColor("_ColorMix", kWhite);
@@ -116,11 +201,12 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
             RenderPipeline::endCameraRendering().Connect([&](RenderContext& context, Camera&) {
                 CommandBuffer cmd;
                 if (c.imageEffect) {
-                    // The bloom's composite takes the scene from its second name; only the table is unset.
                     cmd.Blit(RenderTargetIdentifier::CameraTarget(), copy.get());
-                    cmd.SetGlobalTexture("_SourceTexture", copy.get());
-                    cmd.SetGlobalTexture("_BloomTex", c.keyword ? RenderTargetIdentifier(copy.get())
-                                                                : RenderTargetIdentifier());
+                    for (const char* name : {"_SourceTexture", "_BloomTex"}) {
+                        const bool image = c.image && std::string(name) == c.image;
+                        cmd.SetGlobalTexture(
+                            name, image ? RenderTargetIdentifier(copy.get()) : RenderTargetIdentifier());
+                    }
                     cmd.Blit(copy.get(), RenderTargetIdentifier::CameraTarget(), material, c.pass);
                 } else {
                     cmd.DrawRenderer(quad, material, 0, c.pass);
@@ -128,7 +214,8 @@ TEST_F(ImageEffectsTest, SecondInputsLeftUnsetLeaveThePictureAsItWas) {
                 context.ExecuteCommandBuffer(cmd);
             });
         Frames(1);
-        std::string shot = std::string("unset-input-") + c.shader + "-" + std::to_string(c.pass);
+        std::string shot = std::string("unset-input-") + c.shader + "-" + std::to_string(c.pass) +
+                           (c.keyword ? std::string("-") + c.keyword : "");
         std::replace(shot.begin(), shot.end(), '/', '-');
         SaveShot(shot);
         if (c.keyword) Shader::DisableKeyword(c.keyword);

@@ -2,6 +2,7 @@
 #include "engine/graphics/camera.h"
 #include "engine/graphics/material.h"
 #include "engine/graphics/render_pipeline.h"
+#include "engine/graphics/render_test.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/image.h"
 #include "support/host_test.h"
@@ -90,6 +91,23 @@ TEST_F(ShaderHelpersTest, TheGrayRampBakesOnChangeAndSwitchesItsKeyword) {
 
     SceneObject::Find("gray")->DestroyImmediate();
     EXPECT_FALSE(Shader::IsKeywordEnabled("_OPENFLASH_ON"));
+}
+
+using GrayRampDrawTest = RenderTest;
+
+TEST_F(GrayRampDrawTest, WhileGrayWhatTheShaderDrawsTakesTheRampsColour) {
+    Run(R"(quad("grey", Host.Color(0.3, 0.5, 0.7, 1), Host.Vector3(0, 0, 0), nil, "Custom/GrayRamp"))");
+    auto& gray = SceneObject::Create("gray")->AddComponent<artist::ToggleGray>();
+    gray.gradient->SetColorKeys({{{0, 1, 0, 1}, 1}});
+    gray.isGray = true;
+    Frames(1);
+    EXPECT_EQ(Pixel(640, 360), (Color{0, 1, 0, 1}));
+    gray.isGray = false;
+    Frames(1);
+    const Color grey = Pixel(640, 360);
+    EXPECT_NEAR(grey.r, 0.3, 0.01);
+    EXPECT_NEAR(grey.g, 0.5, 0.01);
+    EXPECT_NEAR(grey.b, 0.7, 0.01);
 }
 
 TEST_F(ShaderHelpersTest, TheRotationCounterIsResetEveryFrame) {

@@ -81,5 +81,30 @@ TEST_F(EnumerationTest, ClosedOnesRefuseUnnamedValuesAndOpenOnesTakeAnyEverywher
                                        "UITouchPass.PassDragType"}));
 }
 
+// The walk above trusts each enumeration's own mark; these pin the marks of the sets that games feed.
+TEST_F(EnumerationTest, NamedSetsAreClosedAndBitSetsAndOffsetsOpen) {
+    const struct {
+        const char* name;
+        bool closed;
+    } kCases[] = {
+        {"WrapMode", true},
+        {"TextureWrapMode", true},
+        {"TextureFormat", true},
+        {"RenderTextureFormat", true},
+        {"CSFish.FishSwimType", true},
+        {"UITouchPass.DragType", true},
+        {"FilterMode", true},
+        {"CameraClearFlags", true},
+        {"CameraType", false},
+        {"RenderPassEvent", false},
+    };
+    for (const auto& [name, closed] : kCases) {
+        const TypeInfo* type = Registry::Find(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_EQ(type->kind, TypeInfo::Kind::Enum) << name;
+        EXPECT_EQ(type->closed, closed) << name;
+    }
+}
+
 }  // namespace
 }  // namespace corvane

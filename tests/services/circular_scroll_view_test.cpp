@@ -368,6 +368,46 @@ TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
         fails("no group 1", function() list:OnClickExpand(1) end))");
 }
 
+// A click reaches the list with the cell itself, and scripts may hand it any object: a name that is no entry
+// of the list is refused before anything changes, the largest int among them.
+TEST_F(ScrollListTest, AClickedObjectThatNamesNoEntryIsRefused) {
+    Run(R"(
+        makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
+        tips = node("tips", content, {0, 0, 330, 60})
+        list.m_ExpandTips, list.m_TipsSpacing = tips, 5
+        clicks, onClick = named()
+        list:Init(onFill, onClick)
+        list:ShowList(10)
+        for _, name in ipairs({"10", "99", "-1", "x", "", "3x", "2147483647", "99999999999"}) do
+            fails('OnClickCell: "' .. name .. '" names no entry of the list, which has 10',
+                  function() list:OnClickCell(Host.SceneObject(name)) end)
+        end
+        eq({tips.activeSelf, clicks}, {false, {}})
+        list:OnClickCell(Host.SceneObject("9"))
+        eq({tips.activeSelf, clicks}, {true, {"9 10"}})
+        Host.EngineObject.DestroyImmediate(list.sceneObject))");
+    Run(R"(
+        makeList("ExpandCircularScrollView", true, 1, 200, 700)
+        image("Button", content, {0, 0, 100, 50})
+        clicks, onClick = named()
+        list:Init(onFill, onClick)
+        list:ShowList("3|2")
+        local bad = {{"5-0", "5", 2}, {"0-3", "3", 3}, {"1-2", "2", 2}, {"x", "x", 2}, {"-", "", 2},
+                     {"0-", "", 3}, {"0-0-0", "0-0", 3}, {"99999999999-1", "99999999999", 2},
+                     {"0-2147483647", "2147483647", 3}, {"2147483647-0", "2147483647", 2}}
+        for _, case in ipairs(bad) do
+            fails('OnClickCell: "' .. case[2] .. '" names no entry of the list, which has ' .. case[3],
+                  function() list:OnClickCell(Host.SceneObject(case[1])) end)
+        end
+        for _, name in ipairs({"abc", "2", "-1", "2147483647"}) do
+            fails('OnClickExpand: "' .. name .. '" names no entry of the list, which has 2',
+                  function() list:OnClickExpand(Host.SceneObject(name)) end)
+        end
+        eq(clicks, {})
+        list:OnClickCell(Host.SceneObject("1-1"))
+        eq(#clicks, 1))");
+}
+
 // A game's long lists work; a count beyond what a list holds is refused before anything is allocated, and
 // the list shown before stays as it was.
 TEST_F(ScrollListTest, ACountBeyondTheBoundIsRefusedAndTheListStays) {

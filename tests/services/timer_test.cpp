@@ -31,11 +31,14 @@ TEST_F(TimerTest, RepeatsFromTheFrameOfTheLastRun) {
         never = Timer.RepeatDo(0.1, 1, 0, note)
         count = 0
         endless = Timer.RepeatDo(0, 0, -1, function() count = count + 1 end)
+        nan = 0 / 0
+        once = Timer.RepeatDo(0, nan, -1, function() note("nan interval") end)
+        Timer.RepeatDo(nan, 0, -1, function() note("nan delay") end)
         assert(never:Alive()))");
     Frames(20);
     Run(R"(
-        eq(calls, {"1", "4", "7"})
-        eq({thrice:Alive(), never:Alive(), endless:Alive(), count}, {false, false, true, 20}))");
+        eq(calls, {"nan interval", "1", "4", "7"})
+        eq({thrice:Alive(), never:Alive(), endless:Alive(), once:Alive(), count}, {false, false, true, true, 20}))");
     EXPECT_THAT(TakeLog(), IsEmpty());
 }
 

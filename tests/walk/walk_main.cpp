@@ -67,10 +67,7 @@ const std::set<std::string> kNetwork = {"HttpUtil", "DownloadHandler", "HttpDown
 const std::set<std::string> kLeftOutComponents = {"Launch"};
 
 // Faults that are known and not mended yet; each entry goes once its mend is in.
-const std::set<std::string> kKnownFaults = {
-    // A state machine that lists itself among its own keeps itself alive: a leak.
-    "AnimatorStateMachine.stateMachines",
-};
+const std::set<std::string> kKnownFaults = {};
 
 /// splitmix64: the same numbers for a seed on every machine and library.
 class Random {

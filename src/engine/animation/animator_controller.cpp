@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
+
+#include "base/global.h"
 
 namespace corvane {
 namespace {
@@ -32,7 +35,26 @@ void CollectClips(const AnimatorStateMachine& machine, std::vector<AnimationClip
     path.pop_back();
 }
 
+/// Every machine there is, so that the loops among them end with the game.
+struct Machines {
+    std::unordered_set<AnimatorStateMachine*> all;
+
+    ~Machines() {
+        // The set is no longer reachable here, so the machines that the lists free leave it alone.
+        std::vector<std::vector<Ref<AnimatorStateMachine>>> lists;
+        for (AnimatorStateMachine* machine : all) lists.push_back(std::move(machine->stateMachines));
+    }
+};
+
 }  // namespace
+
+AnimatorStateMachine::AnimatorStateMachine() {
+    Global<Machines>().all.insert(this);
+}
+
+AnimatorStateMachine::~AnimatorStateMachine() {
+    if (Machines* machines = ExistingGlobal<Machines>()) machines->all.erase(this);
+}
 
 int StringToHash(std::string_view name) {
     uint32_t crc = 0xFFFFFFFFu;

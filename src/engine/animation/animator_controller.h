@@ -86,8 +86,14 @@ public:
 
 /// States and nested machines. A machine is entered at its `defaultState`, the name of one of its states or
 /// machines; without one, at its first state.
+///
+/// Scripts may list a machine among its own machines, or its children's. Such a loop keeps itself alive
+/// once nothing else holds it; the game breaks what is left of them when it ends.
 class AnimatorStateMachine : public Object {
 public:
+    AnimatorStateMachine();
+    ~AnimatorStateMachine() override;
+
     std::string name;
     std::string defaultState;
     std::vector<Ref<AnimatorState>> states;

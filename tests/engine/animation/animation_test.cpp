@@ -93,8 +93,10 @@ TEST_F(AnimationTest, MachinesListedInsideThemselvesAreEnteredOnce) {
         animator:Play("inner.swim")
         animator:Update(0.5)
         eq(animator:GetCurrentAnimatorStateInfo(0):IsName("swim"), true)
-        -- The loops are the script's to break, or they keep the machines alive.
-        top.stateMachines, inner.stateMachines = {}, {})");
+        -- Left as they are, the loops end with the game, which the leak check of the address-checked
+        -- build sees.
+        local alone = H.AnimatorStateMachine()
+        alone.stateMachines = {alone})");
 }
 
 TEST_F(AnimationTest, ClipCurvesDriveTheAnimatedObjectAndItsChildren) {

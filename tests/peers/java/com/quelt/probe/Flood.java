@@ -21,6 +21,18 @@ public final class Flood {
         return 1;
     }
 
+    /** Four threads that send as fast as they can, for as long as the process lives. */
+    public static int storm() {
+        for (int k = 0; k < 4; ++k) {
+            Thread thread = new Thread(() -> {
+                while (true) NativeBridge.callLuaGlobalFunction("onJava", "storm");
+            });
+            thread.setDaemon(true);
+            thread.start();
+        }
+        return 3;
+    }
+
     /** One thread that never stops sending. */
     public static int forever() {
         Thread thread = new Thread(() -> {

@@ -1,3 +1,5 @@
+// The defaults that the sanitizers read in sanitized builds of each program; other builds never call them.
+
 // What the thread sanitizer cannot see through: the locks inside glibc's time zone code (libzip converts
 // entry times on workers), the software GL driver's own threads and the Java VM's synchronisation.
 extern "C" const char* __tsan_default_suppressions() {
@@ -22,8 +24,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-// Libraries stay loaded in the sanitized tests, so that the sanitizers can still name what the
-// libraries that SDL and the GL driver load for themselves do.
+// Libraries stay loaded in sanitized builds, so that the sanitizers can still name what the libraries that
+// SDL and the GL driver load for themselves do.
 extern "C" int dlclose(void*) {
     return 0;
 }
