@@ -75,11 +75,13 @@ TEST_F(SpecialFilesTest, ReadersRefuseWhatIsNotAFileWithoutWaiting) {
             EXPECT_THAT(log, IsEmpty());
         }
     }
-    // A folder with a FIFO in it packs without it.
+    // A folder with a FIFO in it packs without it, and says so.
     Run(R"(
         eq(Unzip.Zip({data .. "/folder"}, data .. "/out.zip"), true)
         eq(Unzip.GetZipEntryCount(data .. "/out.zip"), 1)
     )");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre(AllOf(StartsWith("[error] [Zip.ZipFile]: "), HasSubstr("is not a file"))));
     // Nor does a FIFO at the destination of a copy wait for a reader.
     WriteData("plain", "plain");
     Run(R"(eq(FileUtil.CopyFile(data .. "/plain", data .. "/fifo"), false))");
