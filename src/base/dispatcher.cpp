@@ -14,10 +14,10 @@ namespace corvane {
 
 namespace {
 
-/// How many tasks may wait for a frame before other threads that post wait for room, and how long each
-/// post waits at most. Threads that post faster than frames run tasks are held to the frames' pace, so
-/// that the queue neither grows without end nor keeps a frame busy for seconds; the bounded wait keeps a
-/// poster that holds what a task needs from stalling the game for more than a moment.
+/// How many tasks may wait for a frame before a paced post waits for room, and how long it waits at most.
+/// Threads that post faster than frames run tasks are held to the frames' pace, so that the queue neither
+/// grows without end nor keeps a frame busy for seconds; the bounded wait keeps a poster that holds what a
+/// task needs from stalling the game for more than a moment.
 constexpr size_t kBacklog = 4096;
 constexpr auto kLongestWait = std::chrono::milliseconds(50);
 
@@ -29,6 +29,14 @@ struct MainThreadDispatcher::Queue {
     std::vector<std::function<void()>> tasks;
     bool closed = false;
     const std::thread::id mainThread = std::this_thread::get_id();  // Which empties it, and never waits.
+
+    void Add(std::function<void()> task, bool paced) {
+        std::unique_lock lock(mutex);
+        if (paced && std::this_thread::get_id() != mainThread) {
+            room.wait_for(lock, kLongestWait, [&] { return closed || tasks.size() < kBacklog; });
+        }
+        if (!closed) tasks.push_back(std::move(task));
+    }
 
     std::unordered_map<void*, std::shared_ptr<void>> pinned;  // Main thread only.
 };
@@ -53,12 +61,11 @@ MainThreadDispatcher MainThreadDispatcher::Current() {
 }
 
 void MainThreadDispatcher::Post(std::function<void()> task) const {
-    std::unique_lock lock(queue_->mutex);
-    if (std::this_thread::get_id() != queue_->mainThread) {
-        queue_->room.wait_for(lock, kLongestWait,
-                              [&] { return queue_->closed || queue_->tasks.size() < kBacklog; });
-    }
-    if (!queue_->closed) queue_->tasks.push_back(std::move(task));
+    queue_->Add(std::move(task), false);
+}
+
+void MainThreadDispatcher::PostPaced(std::function<void()> task) const {
+    queue_->Add(std::move(task), true);
 }
 
 void MainThreadDispatcher::RunPosted() const {

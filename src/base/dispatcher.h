@@ -11,9 +11,11 @@ public:
     /// The dispatcher of the running game. Main thread only.
     static MainThreadDispatcher Current();
 
-    /// Queues `task` for the start of the next frame; once the game has ended it is dropped. A thread other
-    /// than the main thread may wait a little for room first, when thousands of tasks already wait.
+    /// Queues `task` for the start of the next frame; once the game has ended it is dropped.
     void Post(std::function<void()> task) const;
+    /// The same for a thread that the game does not control, which may post faster than frames run tasks:
+    /// when thousands already wait, it waits a moment for room first.
+    void PostPaced(std::function<void()> task) const;
     /// Runs what has been posted so far, in order. A task's failure is logged.
     void RunPosted() const;
 

@@ -87,8 +87,13 @@ void JNICALL SendMessage(JNIEnv* env, jclass, jstring object, jstring method, js
     const auto read = [&](jstring string) { return string ? ReadString(env, string) : std::string(); };
     std::string objectName = read(object), methodName = read(method), message = read(text);
     SinkSlot& slot = Slot();
-    const std::lock_guard lock(slot.mutex);
-    if (slot.sink) slot.sink(std::move(objectName), std::move(methodName), std::move(message));
+    // The sink may wait for the game to catch up, which must not hold up a replacement of it.
+    JavaVm::MessageSink sink;
+    {
+        const std::lock_guard lock(slot.mutex);
+        sink = slot.sink;
+    }
+    if (sink) sink(std::move(objectName), std::move(methodName), std::move(message));
 }
 
 void RegisterBridge(JNIEnv* env) {

@@ -184,12 +184,13 @@ void AndroidUtil::StartJava(const std::string& classPath) {
     Global<JavaMessageRoute>();
     JavaVm::SetMessageSink([dispatcher = MainThreadDispatcher::Current()](
                                std::string object, std::string method, std::string text) {
-        dispatcher.Post([object = std::move(object), method = std::move(method), text = std::move(text)] {
-            SceneObject* target = SceneObject::Find(object);
-            if (!target || !target->SendMessage(method, ToValue(text))) {
-                Log::Warning("Java sent " + method + " to " + object + ", where nothing received it");
-            }
-        });
+        dispatcher.PostPaced(
+            [object = std::move(object), method = std::move(method), text = std::move(text)] {
+                SceneObject* target = SceneObject::Find(object);
+                if (!target || !target->SendMessage(method, ToValue(text))) {
+                    Log::Warning("Java sent " + method + " to " + object + ", where nothing received it");
+                }
+            });
     });
 }
 

@@ -128,11 +128,16 @@ TEST(CorvaneProgramTest, JavaThreadsThatCallWithoutPauseLeaveTheFramesGoing) {
     const TemporaryFolder package;
     package.Write("assets/dev/platform/hall/script/main.lua.txt", R"(
 local calls, before, most = 0, 0, 0
-function onJava() calls = calls + 1 end
+-- Each call takes longer than the threads take to make the next.
+function onJava()
+    calls = calls + 1
+    local start = os.clock()
+    while os.clock() - start < 0.00002 do end
+end
 print(Host.AndroidUtil.CallStaticMethod("com.quelt.probe.Flood", "storm", "()I"))
 Host.Timer.RepeatDo(0, 0, -1, function()
     most, before = math.max(most, calls - before), calls
-    if calls < 100000 then return end
+    if calls < 50000 then return end
     print(most <= 4096 + 16 and "each frame took a few" or "a frame took " .. most)
     Host.Application.Quit(6)
 end))");
