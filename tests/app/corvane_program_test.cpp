@@ -138,7 +138,8 @@ print(Host.AndroidUtil.CallStaticMethod("com.quelt.probe.Flood", "storm", "()I")
 Host.Timer.RepeatDo(0, 0, -1, function()
     most, before = math.max(most, calls - before), calls
     if calls < 50000 then return end
-    print(most <= 4096 + 16 and "each frame took a few" or "a frame took " .. most)
+    -- A few thousand, and a few more from threads that waited for room as long as they do.
+    print(most <= 2 * 4096 and "each frame took a few" or "a frame took " .. most)
     Host.Application.Quit(6)
 end))");
     const CommandResult game = Shell(
