@@ -85,6 +85,14 @@ TEST_F(SpecialFilesTest, ReadersRefuseWhatIsNotAFileWithoutWaiting) {
     // Nor does a FIFO at the destination of a copy wait for a reader.
     WriteData("plain", "plain");
     Run(R"(eq(FileUtil.CopyFile(data .. "/plain", data .. "/fifo"), false))");
+
+    // Nor one in the package.
+    WritePackage("assets/packaged.bin", "12345");
+    const LonelyFifo packaged(package / "assets/piped.bin");
+    Run(R"(
+        eq(FileUtil.GetByteArrayFromFile("assets/packaged.bin"), "12345")
+        eq(FileUtil.GetByteArrayFromFile("assets/piped.bin"), nil)
+        eq(FileUtil.GetStringFromFile("assets/piped.bin"), ""))");
 }
 
 // A writer that replaces its file in one step puts nothing in the place of a pipe or a device.
