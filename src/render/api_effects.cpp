@@ -112,12 +112,13 @@ void DeclareEditorHelpers(Api& api) {
         .Method<&DrawRendererBounds::OnDrawGizmosSelected>("OnDrawGizmosSelected");
 
     using namespace VertexPainter;
-    api.Enum<PaintType>("VertexPainter.PaintType", {{"All", PaintType::All},
-                                                    {"R", PaintType::R},
-                                                    {"G", PaintType::G},
-                                                    {"B", PaintType::B},
-                                                    {"A", PaintType::A},
-                                                    {"Smooth", PaintType::Smooth}});
+    // Open: a channel it does not name has an answer of its own in VTXOneChannelLerp.
+    api.OpenEnum<PaintType>("VertexPainter.PaintType", {{"All", PaintType::All},
+                                                        {"R", PaintType::R},
+                                                        {"G", PaintType::G},
+                                                        {"B", PaintType::B},
+                                                        {"A", PaintType::A},
+                                                        {"Smooth", PaintType::Smooth}});
     api.Class<VertexPaintObject, SceneComponent>("VertexPainter.VertexPaintObject")
         .Field<&VertexPaintObject::CubeLength>("CubeLength")
         .Field<&VertexPaintObject::curMesh>("curMesh")

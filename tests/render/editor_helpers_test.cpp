@@ -22,6 +22,7 @@ TEST_F(EditorHelpersTest, ThePaintingArithmetic) {
         near(Utils.VTXOneChannelLerp(base, 1, 2, PaintType.A), Host.Color(0.5, 0.5, 0.5, 1))
         near(Utils.VTXOneChannelLerp(base, 1, -1, PaintType.R), base)
         near(Utils.VTXOneChannelLerp(base, 1, 0.5, PaintType.Smooth), Host.Color(0, 1, 1, 1))
+        near(Utils.VTXOneChannelLerp(base, 1, 0.5, 9), Host.Color(0, 1, 1, 1))
 
         local object = Host.SceneObject("painted")
         eq(Utils.GetMesh(object), nil)
