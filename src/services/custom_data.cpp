@@ -2,7 +2,35 @@
 
 #include <fmt/core.h>
 
+#include <unordered_set>
+#include <vector>
+
+#include "base/global.h"
+
 namespace corvane {
+
+namespace {
+
+/// Every slot there is, so that the loops among them end with the game.
+struct Slots {
+    std::unordered_set<CustomData*> all;
+
+    ~Slots() {
+        // The set is no longer reachable here, so the slots that the values free leave it alone.
+        std::vector<Value> values;
+        for (CustomData* slot : all) values.push_back(std::exchange(slot->systemObjectValue, {}));
+    }
+};
+
+}  // namespace
+
+CustomData::CustomData() {
+    Global<Slots>().all.insert(this);
+}
+
+CustomData::~CustomData() {
+    if (Slots* slots = ExistingGlobal<Slots>()) slots->all.erase(this);
+}
 
 Ref<CustomData> CustomData::Copy(const CustomData* source) {
     return source ? New<CustomData>(*source) : New<CustomData>();

@@ -8,14 +8,16 @@
 namespace corvane {
 
 /// One named value of an object: a number, a text, an engine object and any host value, each set or not.
-/// Slots are shared by reference.
+/// Slots are shared by reference. A slot may hold itself, or a slot that holds it; what is left of such loops
+/// ends with the game.
 class CustomData : public Object {
 public:
-    CustomData() = default;
-    explicit CustomData(double number) : numberValue(number) {}
-    explicit CustomData(std::string text) : stringValue(std::move(text)) {}
-    explicit CustomData(EngineObject* object) : engineObjectValue(object) {}
-    explicit CustomData(Value value) : systemObjectValue(std::move(value)) {}
+    CustomData();
+    explicit CustomData(double number) : CustomData() { numberValue = number; }
+    explicit CustomData(std::string text) : CustomData() { stringValue = std::move(text); }
+    explicit CustomData(EngineObject* object) : CustomData() { engineObjectValue = object; }
+    explicit CustomData(Value value) : CustomData() { systemObjectValue = std::move(value); }
+    ~CustomData() override;
     /// A copy of all four; null gives an empty slot.
     static Ref<CustomData> Copy(const CustomData* source);
 

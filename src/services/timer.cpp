@@ -56,6 +56,9 @@ void Timer::Resume() {
 }
 
 void Timer::Clear() {
+    // Handles may keep their events: what the events hold (a function that names its own handle, an argument
+    // that is the handle) goes now, so that no loop outlives the timer.
+    for (const auto& event : eventList_) event->Recycle();
     eventList_.clear();
     eventIterator_ = 0;
     eventIndex_ = 0;

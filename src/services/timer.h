@@ -58,6 +58,7 @@ public:
     bool Paused = false;
 
 private:
+    friend class corvane::Timer;
     void Recycle();
 };
 

@@ -85,6 +85,24 @@ TEST_F(TimerTest, FallsBackOnTheGlobalTimerWhichIsMadeAnew) {
     Run(R"(eq(calls, {"global"}))");
 }
 
+// An event whose argument is its own handle goes with its timer, when the timer is cleared or its object
+// goes; so does a slot that holds itself, at the end of the game. The leak check of the address-checked
+// build sees what would be left.
+TEST_F(TimerTest, LoopsThroughAnEventOrASlotEndWithTheTimerOrTheGame) {
+    Run(R"(
+        owner = Host.SceneObject("owner")
+        looped = Timer.RepeatDoSafe(owner, 100, 1, -1, function() end)
+        looped.timerEvent.Argument = looped
+        global = Timer.RepeatDo(100, 1, -1, function() end)
+        global.timerEvent.Argument = global
+        local slot = Host.CustomData()
+        slot.systemObjectValue = slot
+        Host.EngineObject.DestroyImmediate(owner)
+        Host.SceneObject.Find("global_timer_object"):GetComponent(Timer):Clear())");
+    Frames(1);
+    Run(R"(eq({looped:Alive(), global:Alive(), looped.timerEvent.Argument}, {false, false, nil}))");
+}
+
 TEST_F(TimerTest, AMissingFunctionIsLogged) {
     Run(R"(
         eq(Timer.DelayDo(1, nil), nil)
