@@ -79,7 +79,8 @@ void DeclareListener(Api& api) {
 
     api.Class<Listener, SceneComponent>("AnimationEventListener")
         .Field<&Listener::animator>("animator")
-        .Field<&Listener::animationEventDataMap>("animationEventDataMap")
+        // A copy places its own events on the clips, so it starts with no listeners of its own.
+        .Field<&Listener::animationEventDataMap>("animationEventDataMap", kNotCloned)
         .Method<&Listener::SetAnimator>("SetAnimator")
         .Method("AddEventListener",
                 [](Listener& self, const OptionalString& name, AnimEventDelegate callback) {

@@ -289,6 +289,19 @@ TEST_F(AnimatorHooksTest, ListenersShareClipsAndKeepTheirOwnEvents) {
         eq(bare.sceneObject:GetComponent(H.AnimationEventListener).animationEventDataMap["heavy_attack_#@@#_2"] ~= nil, true))");
 }
 
+// A copy of an object that listens starts with no listeners: those it adds get their own events, also for
+// the keys that the original listens to.
+TEST_F(AnimatorHooksTest, ACopyOfAListeningObjectPlacesItsOwnEvents) {
+    Run(R"(
+        animator:AddAnimationListener("run", 2, function() note("original") end)
+        local copy = animator.sceneObject:Clone():GetComponent(H.Animator)
+        eq(copy.sceneObject:GetComponent(H.AnimationEventListener).animationEventDataMap["run_#@@#_2"], nil)
+        copy:AddAnimationListener("run", 2, function() note("copy") end)
+        for _, a in ipairs({animator, copy}) do a:Update(0); a:Update(0.5) end
+        table.sort(calls)
+        eq(calls, {"copy", "original"}))");
+}
+
 TEST_F(AnimatorHooksTest, AFailingCallbackEndsItsEventsDelivery) {
     Run(R"(
         animator:AddAnimationListener("run", 0, function() error("the first fails") end)

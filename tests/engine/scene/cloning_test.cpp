@@ -271,6 +271,8 @@ const std::map<std::string, const char*> kMadeAfresh = {
     {"AABBShadow.lightCam", "made on waking, under the copy"},
     {"AABBShadow.depthRT", "made on waking"},
     {"AABBShadow.directionalLight", "the light on its object, found on waking"},
+    {"AnimationEventListener.animationEventDataMap",
+     "a copy's listeners place events of their own on the clips"},
 };
 TEST_F(CloneEveryType, EverySettableMemberSurvivesACopy) {
     std::vector<std::string> lost;
