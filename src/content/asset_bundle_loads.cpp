@@ -1,6 +1,7 @@
 // The asset side of the bundle registry: from an asset path to its bundle, its dependencies and the asset.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "base/log.h"
 #include "base/regex.h"
@@ -62,8 +63,9 @@ std::vector<std::string> AssetBundleUtil::GetAllDependencyBundlePath(const std::
 std::vector<std::string> AssetBundleUtil::GetAllDependencyBundlePaths(
     const std::vector<std::string>& bundlePaths, bool recusive) {
     std::vector<std::string> all;
+    std::unordered_set<std::string> added;  // Beside the list, so that a long one takes no longer to grow.
     const auto add = [&](const std::string& path) {
-        if (std::ranges::count(all, path) == 0) all.push_back(path);
+        if (added.insert(path).second) all.push_back(path);
     };
     for (const std::string& path : bundlePaths) {
         for (const std::string& dependency : GetAllDependencyBundlePath(path, recusive)) add(dependency);
