@@ -132,7 +132,9 @@ OptionalString FileUtil::GetByteArrayFromFileInternalAndroid(const OptionalStrin
     if (!IsFileExistInternal(internalFilePath)) return std::nullopt;
     return ReadOrLog("GetByteArrayFromFile", *internalFilePath, [&] {
         PackageInputStream stream(internalFilePath);
-        return stream ? OptionalString(ReadWhole(stream)) : std::nullopt;
+        // It is there, so a stream that did not open is an entry that cannot be read.
+        if (!stream) throw Error(" the package cannot read it");
+        return OptionalString(ReadWhole(stream));
     });
 }
 

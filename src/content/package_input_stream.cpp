@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "engine/scene/application.h"
 
 namespace corvane {
 
 PackageInputStream::PackageInputStream(const OptionalString& fileInAssets) {
     if (!fileInAssets) return;
+    const std::string_view path = std::string_view(*fileInAssets).substr(fileInAssets->starts_with('/'));
     try {
-        inputStream_ = std::make_unique<AssetStream>(
-            Application::package().Open(fileInAssets->substr(fileInAssets->starts_with('/'))));
-    } catch (const Error&) {
+        inputStream_ = std::make_unique<AssetStream>(Application::package().Open(path));
+    } catch (const Error& error) {
+        // A missing file is the caller's to tell; one that is there and cannot be read is said here.
+        if (Application::package().Contains(path))
+            Log::Info(std::string("read from inputstream fail ") + error.what());
         return;
     }
     length_ = inputStream_->Available();

@@ -138,5 +138,30 @@ TEST_F(FileUtilTest, AZipPackageReadsLikeAFolder) {
         eq(Host.FileUtil.IsFileExistInternal("assets/dev/a.lua.txt"), true))");
 }
 
+// An entry of a ZIP package that is there and cannot be read (its checksum is wrong) is no missing file: the
+// read fails and says so.
+TEST_F(FileUtilTest, ADamagedEntryOfAZipPackageIsAFailedRead) {
+    WritePackage("assets/dev/damaged.txt", std::string(4000, 'a'));  // deflated
+    const std::string zip = data / "game.zip";
+    ASSERT_EQ(Shell("cd '" + package.path() + "' && zip -qr '" + zip + "' assets").exitCode, 0);
+    // A checksum, in the entry's own header and in the directory, that its content does not match.
+    ASSERT_EQ(Shell("python3 -c \"import sys; b = bytearray(open(sys.argv[1], 'rb').read()); "
+                    "n = b'assets/dev/damaged.txt'; l = b.index(n); c = b.index(n, l + 1); s = [l - 30 + 14, c - 46 + 16]; "
+                    "[b.__setitem__(i, b[i] ^ 1) for i in s]; open(sys.argv[1], 'wb').write(b)\" '" +
+                    zip + "'")
+                  .exitCode,
+              0);
+    ASSERT_NE(Shell("unzip -tq '" + zip + "'").exitCode, 0);
+    options.package = zip;
+    StartGame();
+    TakeLog();
+    Run(R"(
+        eq(Host.FileUtil.IsFileExistInternal("assets/dev/damaged.txt"), true)
+        eq(Host.FileUtil.GetByteArrayFromFile("assets/dev/damaged.txt"), nil))");
+    EXPECT_THAT(TakeLog(),
+                ElementsAre(StartsWith("[info] read from inputstream fail "),
+                            StartsWith("[info] GetByteArrayFromFile fail:/assets/dev/damaged.txt")));
+}
+
 }  // namespace
 }  // namespace corvane
