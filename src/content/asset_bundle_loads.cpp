@@ -104,7 +104,9 @@ Ref<EngineObject> AssetBundleUtil::LoadAsset(const TypeInfo& type, const Optiona
         return nullptr;
     }
     if (!asyc) {
-        const Ref<EngineObject> asset = bundle->LoadAsset(name, type);
+        // An asset that cannot be made is logged and loads as nothing, so that the callback still comes.
+        Ref<EngineObject> asset;
+        LogFailure([&] { asset = bundle->LoadAsset(name, type); });
         if (cb) cb(name, asset);
         return asset;
     }
@@ -130,8 +132,8 @@ std::optional<std::vector<Ref<EngineObject>>> AssetBundleUtil::LoadAllAsset(
         return std::nullopt;
     }
     if (!asyc) {
-        const std::vector<Ref<EngineObject>> objects =
-            bundle->LoadAssetWithSubAssets(name, TypeOf<EngineObject>());
+        std::vector<Ref<EngineObject>> objects;
+        LogFailure([&] { objects = bundle->LoadAssetWithSubAssets(name, TypeOf<EngineObject>()); });
         if (cb) cb(name, objects);
         return objects;
     }

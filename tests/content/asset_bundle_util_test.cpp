@@ -319,6 +319,39 @@ TEST_F(BundleTest, SpriteCacheKeepsTheLastAtlasForAName) {
     EXPECT_THAT(TakeLog(), Contains("[warning] Not found asset bundle:assets/none.bundle"));
 }
 
+// An asset that cannot be made (a sprite outside its texture) is logged and loads as nothing: every kind of
+// load calls back once, and none raises.
+TEST_F(BundleTest, ADamagedAssetLoadsAsNothingAndCallsBackOnce) {
+    const std::string png = Shell(
+                                "printf "
+                                "'iVBORw0KGgoAAAANSUhEUgAAAAIAAAACCAYAAABytg0kAAAAEUlEQVR4nGP4z8DwH4QZYAwAR8o"
+                                "H+WdZbrcAAAAASUVORK5CYII=' | base64 -d")
+                                .output;
+    PackBundle("assets/s.bundle",
+               {{"Assets/t.png", png},
+                {"Assets/bad.atlas",
+                 R"({"texture": "Assets/t.png", "sprites": [{"name": "far", "rect": [5, 5, 1, 1]}]})"}});
+    WriteInfo("", R"("Assets/bad.atlas": "assets/s.bundle")");
+    Run(R"(
+        local Sprites = Host.SpriteAtlasManager
+        calls, note = recorder()
+        eq(Util.LoadAsset(Host.EngineObject, "Assets/bad.atlas", true, true, false,
+                          function(name, asset) note("asset", asset) end), nil)
+        eq(#Util.LoadAllAsset("Assets/bad.atlas", false, function(name, all) note("all", #all) end), 0)
+        Util.LoadAllAsset("Assets/bad.atlas", true, function(name, all) note("later", #all) end)
+        Sprites.AddSpriteFramesWithFile("Assets/bad.atlas", false, function() note("sprites") end)
+        Sprites.AddSpriteFramesWithFile("Assets/bad.atlas", true, function() note("sprites later") end)
+        eq(calls, {"asset nil", "all 0", "sprites"}))");
+    RunUntil("#calls == 5");
+    Frames(2);
+    Run(R"(
+        table.sort(calls)
+        eq(calls, {"all 0", "asset nil", "later 0", "sprites", "sprites later"}))");
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_FALSE(log.empty());
+    EXPECT_THAT(log, testing::Each(HasSubstr("sprite 1 lies outside its texture")));
+}
+
 TEST_F(BundleTest, ScriptsAndPrefabsComeFromBundlesToo) {
     PackBundle("assets/code.bundle",
                {{"Assets/game/hello.lua.txt", "return 'hello from a bundle'"},

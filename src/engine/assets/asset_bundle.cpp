@@ -233,21 +233,25 @@ Ref<AssetBundleRequest> AssetBundleRequest::Start(AssetBundle& bundle, std::stri
     request->type_ = &type;
     request->withSubAssets_ = withSubAssets;
     MainThreadDispatcher::Current().Post([request] {
-        LogFailure([&] { request->Load(); });
+        request->Load();
         request->Finish();
     });
     return request;
 }
 
+// An asset that cannot be made is logged and loads as nothing, whether the request is waited for or asked
+// at once: its callback comes once, either way.
 void AssetBundleRequest::Load() {
     if (std::exchange(loaded_, true)) return;
     const Ref<AssetBundle> bundle = std::exchange(bundle_, nullptr);
     if (!Alive(bundle)) return;
-    if (withSubAssets_) {
-        assets_ = bundle->LoadAssetWithSubAssets(name_, *type_);
-    } else if (const Ref<EngineObject> asset = bundle->LoadAsset(name_, *type_)) {
-        assets_ = {asset};
-    }
+    LogFailure([&] {
+        if (withSubAssets_) {
+            assets_ = bundle->LoadAssetWithSubAssets(name_, *type_);
+        } else if (const Ref<EngineObject> asset = bundle->LoadAsset(name_, *type_)) {
+            assets_ = {asset};
+        }
+    });
 }
 
 EngineObject* AssetBundleRequest::asset() {
