@@ -47,6 +47,14 @@ void BuildFish(BenchGame& game, int count) {
     // it must not allocate either.
 }
 
+/// The same scene, with the camera switched off once the fish have it, so that a timed frame is the fish's
+/// alone: the software GL driver's work for an empty frame varies from one process to the next by more than
+/// the fish cost.
+void BuildTimedFish(BenchGame& game, int count) {
+    BuildFish(game, count);
+    game.Run("Host.SceneObject.Find('camera'):GetComponent(Host.Camera).enabled = false");
+}
+
 /// Frames of a game of `count` fish, for the allocations of a frame.
 void FishFrame(benchmark::State& state) {
     const int count = state.range(0);
@@ -141,7 +149,8 @@ const SpeedTarget kFrame({
     .make =
         [] {
             // The flat arrays use the fish scene's camera; the scene lives as long as the fish side.
-            Side fish = GameSide("a frame of 2,000 fish", [](BenchGame& game) { BuildFish(game, 2000); });
+            Side fish =
+                GameSide("a frame of 2,000 fish", [](BenchGame& game) { BuildTimedFish(game, 2000); });
             return std::vector<Side>{FlatFish(2000), std::move(fish)};
         },
 });
@@ -154,9 +163,9 @@ double PerFish(const std::vector<double>& seconds, size_t side, int count) {
 const SpeedTarget kScaling({
     .title = "Cost per fish with 20,000 fish / with 200",
     .limit = 2,
-    .rebuild = {[] { return GameSide("no fish", [](BenchGame& game) { BuildFish(game, 0); }); },
-                [] { return GameSide("200 fish", [](BenchGame& game) { BuildFish(game, 200); }); },
-                [] { return GameSide("20,000 fish", [](BenchGame& game) { BuildFish(game, 20000); }); }},
+    .rebuild = {[] { return GameSide("no fish", [](BenchGame& game) { BuildTimedFish(game, 0); }); },
+                [] { return GameSide("200 fish", [](BenchGame& game) { BuildTimedFish(game, 200); }); },
+                [] { return GameSide("20,000 fish", [](BenchGame& game) { BuildTimedFish(game, 20000); }); }},
     .figure = [](const std::vector<double>& s) { return PerFish(s, 2, 20000) / PerFish(s, 1, 200); },
     .beside = {{"a frame without fish, us", [](const std::vector<double>& s) { return s[0] * 1e6; }},
                {"its share of a frame of 200 fish", [](const std::vector<double>& s) { return s[0] / s[1]; }},
