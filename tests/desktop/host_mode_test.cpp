@@ -181,15 +181,45 @@ TEST_F(HostModeTest, EndsWhenTheLauncherEnds) {
 /// wrong.
 class HostModeStartTest : public HostTest {
 protected:
-    void SetUp() override {}
+    void SetUp() override {
+        XServer::Start();
+        setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+        display = XOpenDisplay(nullptr);
+    }
+    void TearDown() override {
+        XCloseDisplay(display);
+        HostTest::TearDown();
+    }
+
+    /// A plain 300x200 window of the test's own, for a host's.
+    std::string PlainWindow() const {
+        const Window window =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0);
+        XSync(display, False);
+        return std::to_string(window);
+    }
+
+    /// The test launcher, once it shows its window and serves its pipe; gives that window.
+    std::string StartLauncher(std::optional<ChildProcess>& launcher) {
+        launcher.emplace(std::vector<std::string>{BuiltFile("corvane_test_launcher"), "640", "480"});
+        const auto window = launcher->LineAfter("window ");
+        EXPECT_TRUE(window && launcher->LineAfter("pipe "));
+        return window.value_or("");
+    }
+
+    /// The command line that a host gives the game.
+    void HostCommandLine(const std::string& window, const std::string& parentPID) {
+        options.launcherArguments = {
+            "corvane",    "-k",     window, "-launchParam", EncodeBase64(R"({"launchFrom":"Host"})"),
+            "-parentPID", parentPID};
+    }
+
+    TemporaryFolder runtime;
+    Display* display = nullptr;
 };
 
 TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
-    XServer::Start();
-    Display* display = XOpenDisplay(nullptr);
-    const std::string window =
-        std::to_string(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0));
-    XSync(display, False);
+    const std::string window = PlainWindow();
     const std::string host = EncodeBase64(R"({"launchFrom":"Host"})");
     ChildProcess ended({"/bin/true"});
     const std::string gone = std::to_string(ended.pid());
@@ -212,24 +242,13 @@ TEST_F(HostModeStartTest, ACommandLineThatTheHostGotWrongIsAnError) {
             1);
     }
     EXPECT_EQ(Eval<int>("Host.Screen.width"), 300) << "the last start came as far as the pipe";
-    XCloseDisplay(display);
 }
 
 TEST_F(HostModeStartTest, WhatTheGameSendsGoesAfterPipeConnectOrNotAtAll) {
-    XServer::Start();
-    const TemporaryFolder runtime;
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    ChildProcess launcher({BuiltFile("corvane_test_launcher"), "640", "480"});
-    const auto window = launcher.LineAfter("window ");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(launcher.LineAfter("pipe "));
-    options.launcherArguments = {"corvane",
-                                 "-k",
-                                 *window,
-                                 "-launchParam",
-                                 EncodeBase64(R"({"launchFrom":"Host"})"),
-                                 "-parentPID",
-                                 std::to_string(launcher.pid())};
+    std::optional<ChildProcess> started;
+    const std::string window = StartLauncher(started);
+    ChildProcess& launcher = *started;
+    HostCommandLine(window, std::to_string(launcher.pid()));
     StartGame();
     // The reader has connected, but no frame has run: the game has not said PipeConnect yet.
     ASSERT_TRUE(launcher.LineAfter("connected"));
@@ -241,11 +260,7 @@ TEST_F(HostModeStartTest, WhatTheGameSendsGoesAfterPipeConnectOrNotAtAll) {
 }
 
 TEST_F(HostModeStartTest, TheParentProcessIdIsReadAsADecimalNumber) {
-    XServer::Start();
-    Display* display = XOpenDisplay(nullptr);
-    const std::string window =
-        std::to_string(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 200, 0, 0, 0));
-    XSync(display, False);
+    const std::string window = PlainWindow();
     struct Case {
         std::string parentPID;  ///< "<pid>" stands for the id of a running process that the case ends.
         std::string pipe;       ///< The pipe's name after "dwkorPipe", the same with "<pid>".
@@ -268,13 +283,7 @@ TEST_F(HostModeStartTest, TheParentProcessIdIsReadAsADecimalNumber) {
     };
     for (const Case& test : cases) {
         ChildProcess host({"/bin/sleep", "60"});
-        options.launcherArguments = {"corvane",
-                                     "-k",
-                                     window,
-                                     "-launchParam",
-                                     EncodeBase64(R"({"launchFrom":"Host"})"),
-                                     "-parentPID",
-                                     withPid(test.parentPID, host.pid())};
+        HostCommandLine(window, withPid(test.parentPID, host.pid()));
         StartGame();
         const std::shared_ptr<IPCPipe>& pipe = WindowsPlatform::state().pipe;
         ASSERT_TRUE(pipe) << test.parentPID;
@@ -293,16 +302,11 @@ TEST_F(HostModeStartTest, TheParentProcessIdIsReadAsADecimalNumber) {
         }
         EXPECT_EQ(Application::exitCode(), 0) << test.parentPID << " is watched";
     }
-    XCloseDisplay(display);
 }
 
 // A host window that is not there, cannot hold the game's window or has a size that the game cannot take
 // costs the game its place or size, after a warning: the game still connects and ends with the host.
 TEST_F(HostModeStartTest, AHostWindowThatCannotTakeTheGameLeavesTheSizeButNotTheHost) {
-    XServer::Start();
-    const TemporaryFolder runtime;
-    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    Display* display = XOpenDisplay(nullptr);
     const Window root = DefaultRootWindow(display);
     const auto id = [](XID handle) { return std::to_string(handle); };
     const std::string pixmap = id(XCreatePixmap(display, root, 64, 64, DefaultDepth(display, 0)));
@@ -321,17 +325,11 @@ TEST_F(HostModeStartTest, AHostWindowThatCannotTakeTheGameLeavesTheSizeButNotThe
     };
     for (const auto& [window, warning] : cases) {
         SCOPED_TRACE(window);
-        ChildProcess launcher({BuiltFile("corvane_test_launcher"), "640", "480"});
-        ASSERT_TRUE(launcher.LineAfter("window "));
-        ASSERT_TRUE(launcher.LineAfter("pipe "));
+        std::optional<ChildProcess> started;
+        StartLauncher(started);
+        ChildProcess& launcher = *started;
         options.headless = false;
-        options.launcherArguments = {"corvane",
-                                     "-k",
-                                     window,
-                                     "-launchParam",
-                                     EncodeBase64(R"({"launchFrom":"Host"})"),
-                                     "-parentPID",
-                                     std::to_string(launcher.pid())};
+        HostCommandLine(window, std::to_string(launcher.pid()));
         StartGame();
         EXPECT_THAT(TakeLog(), Contains("[warning] " + warning));
         EXPECT_EQ(Eval<int>("Host.Screen.width"), options.width);
@@ -346,7 +344,6 @@ TEST_F(HostModeStartTest, AHostWindowThatCannotTakeTheGameLeavesTheSizeButNotThe
         }
         EXPECT_EQ(Application::exitCode(), 0) << "the watch of the host ends the game";
     }
-    XCloseDisplay(display);
 }
 
 }  // namespace

@@ -54,7 +54,16 @@ protected:
                 end
                 return shown
             end
-            function cell(name) return content.transform:Find(name).sceneObject end)");
+            function cell(name) return content.transform:Find(name).sceneObject end
+            -- A tips list of three columns showing `count` entries, whose clicks go to `clicks`.
+            function tipsList(count)
+                makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
+                tips = node("tips", content, {0, 0, 330, 60})
+                list.m_ExpandTips, list.m_TipsSpacing = tips, 5
+                clicks, onClick = named()
+                list:Init(onFill, onClick)
+                list:ShowList(count)
+            end)");
     }
 
     /// Drags the pointer by `by` after passing the drag threshold, so that the content moves by exactly that.
@@ -282,12 +291,7 @@ TEST_F(ScrollListTest, CellsThatScrollIntoAnExpandableListAnswerClicksAndBackgro
 
 TEST_F(ScrollListTest, ATipsPanelOpensBelowTheClickedLineAndFollowsTheNextClick) {
     Run(R"(
-        makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
-        tips = node("tips", content, {0, 0, 330, 60})
-        list.m_ExpandTips, list.m_TipsSpacing = tips, 5
-        clicks, onClick = named()
-        list:Init(onFill, onClick)
-        list:ShowList(9))");
+        tipsList(9))");
     const Vector2 cell4{100 + 50, 100 + 700 - 110 - 50};
     Click(cell4);
     Run(R"(
@@ -372,12 +376,7 @@ TEST_F(ScrollListTest, MisuseIsAnErrorToTheCaller) {
 // of the list is refused before anything changes, the largest int among them.
 TEST_F(ScrollListTest, AClickedObjectThatNamesNoEntryIsRefused) {
     Run(R"(
-        makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
-        tips = node("tips", content, {0, 0, 330, 60})
-        list.m_ExpandTips, list.m_TipsSpacing = tips, 5
-        clicks, onClick = named()
-        list:Init(onFill, onClick)
-        list:ShowList(10)
+        tipsList(10)
         for _, name in ipairs({"10", "99", "-1", "x", "", "3x", "2147483647", "99999999999"}) do
             fails('OnClickCell: "' .. name .. '" names no entry of the list, which has 10',
                   function() list:OnClickCell(Host.SceneObject(name)) end)
@@ -460,12 +459,7 @@ TEST_F(ScrollListTest, ARowCountChangedAfterADisplayIsRefusedByEveryLayout) {
         Host.EngineObject.DestroyImmediate(list.sceneObject))");
 
     Run(R"(
-        makeList("ExpandTipsCircularScrollView", true, 3, 330, 700)
-        tips = node("tips", content, {0, 0, 330, 60})
-        list.m_ExpandTips, list.m_TipsSpacing = tips, 5
-        clicks, onClick = named()
-        list:Init(onFill, onClick)
-        list:ShowList(9)
+        tipsList(9)
         list.m_Row = 0
         fails("m_Row must be 1 or more, not 0", function() list:OnClickCell(cell("3")) end))");
     Click({100 + 50, 100 + 700 - 110 - 50});  // cell 4
